@@ -1,0 +1,30 @@
+// VK-MENU.CFG: fifteen positional settings lines, then one line per node.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/run.h"
+
+namespace vk {
+
+inline constexpr std::string_view kConfigFile = "VK-MENU.CFG";
+inline constexpr std::string_view kConfigMissing =
+    "VK-MENU.CFG file missing or data wrong in file - Start Program with VK-MENU /C to Cfg";
+
+// Stores the lines of a configuration file as the reader does: lines 1-3
+// upper-cased and trimmed, line 11 upper-cased only, the others trimmed;
+// lines 16 onward are node paths 1, 2, ... Node entries past the last line
+// keep what `config` held. Throws Fault when fewer than 15 lines are given.
+void parse_configuration(const std::vector<std::string>& lines, Config& config);
+
+// Reads VK-MENU.CFG in the current directory into run.config, with the
+// pending error message set to kConfigMissing while it reads.
+void read_configuration(Run& run);
+
+// The 30 lines an editor-written configuration holds, from the settings and
+// nodes 1 to 15.
+std::vector<std::string> configuration_lines(const Config& config);
+
+}  // namespace vk

@@ -1,0 +1,200 @@
+#include "platform/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/fault.h"
+
+namespace vk {
+
+namespace {
+
+char upper_char(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upper_text(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), upper_char);
+  return out;
+}
+
+std::string drop_trailing_blanks(std::string_view s) {
+  size_t end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
+}
+
+bool is_directory(const std::string& host) {
+  struct stat st;
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> list_directory(const std::string& host) {
+  std::vector<std::string> entries;
+  if (DIR* dir = ::opendir(host.c_str())) {
+    while (dirent* e = ::readdir(dir)) {
+      std::string name = e->d_name;
+      if (name != "." && name != "..") entries.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+// The host directory of drive `letter`, or empty when the drive has no disk.
+std::string drive_root(char letter) {
+  std::string var = std::string("VKMENU_DRIVE_") + letter;
+  if (const char* root = std::getenv(var.c_str()); root && *root) {
+    std::string r = root;
+    while (r.size() > 1 && r.back() == '/') r.pop_back();
+    return r;
+  }
+  return letter == 'C' ? "/" : "";
+}
+
+std::string current_directory() {
+  char buf[4096];
+  if (!::getcwd(buf, sizeof buf)) throw Fault(kPathNotFound, "cannot read the current directory");
+  return buf;
+}
+
+bool under(const std::string& path, const std::string& root) {
+  if (root == "/") return true;
+  return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                          path[root.size()] == '/');
+}
+
+// The drive whose root holds `cwd` (the longest match), else C:.
+char current_drive(const std::string& cwd) {
+  char best = 'C';
+  size_t best_len = 0;
+  bool found = false;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string root = drive_root(letter);
+    if (root.empty() || !under(cwd, root)) continue;
+    size_t len = root == "/" ? 0 : root.size();
+    if (!found || len > best_len) best = letter, best_len = len, found = true;
+  }
+  return best;
+}
+
+// Host path components below `root` of the directory `path` (which lies under it).
+std::vector<std::string> components_below(const std::string& path, const std::string& root) {
+  std::vector<std::string> parts;
+  std::string rest = root == "/" ? path : path.substr(root.size());
+  size_t pos = 0;
+  while (pos < rest.size()) {
+    size_t next = rest.find('/', pos);
+    if (next == std::string::npos) next = rest.size();
+    if (next > pos) parts.push_back(rest.substr(pos, next - pos));
+    pos = next + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::string dos_form(std::string_view component) {
+  std::string name = drop_trailing_blanks(component);
+  if (name == "." || name == "..") return name;
+  size_t dot = name.find('.');
+  std::string base = name.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  ext = ext.substr(0, ext.find('.'));
+  std::string out = upper_text(base.substr(0, 8));
+  if (dot != std::string::npos) out += "." + upper_text(ext.substr(0, 3));
+  return out;
+}
+
+DosPathParts split_dos_path(std::string_view path) {
+  DosPathParts parts;
+  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+    parts.drive = upper_char(path[0]);
+    path.remove_prefix(2);
+  }
+  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) parts.rooted = true;
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    size_t next = path.find_first_of("\\/", pos);
+    if (next == std::string_view::npos) next = path.size();
+    std::string part = drop_trailing_blanks(path.substr(pos, next - pos));
+    if (!part.empty()) parts.components.push_back(part);
+    pos = next + 1;
+  }
+  return parts;
+}
+
+std::string match_component(std::string_view component, const std::vector<std::string>& entries) {
+  std::string name = drop_trailing_blanks(component);
+  for (const std::string& e : entries)
+    if (e == name) return e;
+  std::string wanted = upper_text(name);
+  for (const std::string& e : entries)
+    if (upper_text(e) == wanted) return e;
+  std::string short_form = dos_form(name);
+  for (const std::string& e : entries)
+    if (dos_form(e) == short_form) return e;
+  return "";
+}
+
+HostPath resolve_dos_path(std::string_view dos_path) {
+  DosPathParts parts = split_dos_path(dos_path);
+  std::string cwd = current_directory();
+  char here = current_drive(cwd);
+  char drive = parts.drive ? parts.drive : here;
+  std::string root = drive_root(drive);
+  if (root.empty())
+    throw Fault(kPathNotFound, "drive " + std::string(1, drive) + ": has no disk (set VKMENU_DRIVE_" +
+                                   std::string(1, drive) + ")");
+
+  // Start from the drive root or the current directory; ".." never leaves the drive.
+  std::vector<std::string> stack;
+  std::string base = root;
+  if (!parts.rooted && drive == here) {
+    if (under(cwd, root))
+      stack = components_below(cwd, root);
+    else
+      base = cwd;
+  }
+  for (const std::string& c : parts.components) {
+    if (c == ".") continue;
+    if (c == "..") {
+      if (!stack.empty()) stack.pop_back();
+      continue;
+    }
+    stack.push_back(c);
+  }
+
+  // Walk the directories on the host, matching each DOS component.
+  HostPath result;
+  std::string host = base;
+  for (size_t i = 0; i < stack.size(); ++i) {
+    bool last = i + 1 == stack.size();
+    std::string exact = drop_trailing_blanks(stack[i]);
+    struct stat st;
+    std::string found = ::lstat(join(host, exact).c_str(), &st) == 0
+                            ? exact
+                            : match_component(stack[i], list_directory(host));
+    if (!last) {
+      if (found.empty() || !is_directory(join(host, found)))
+        throw Fault(kPathNotFound, "path not found: " + std::string(dos_path) + " (no directory " +
+                                       join(host, stack[i]) + ")");
+      host = join(host, found);
+      continue;
+    }
+    result.exists = !found.empty();
+    host = join(host, found.empty() ? dos_form(stack[i]) : found);
+  }
+  result.host = host;
+  return result;
+}
+
+}  // namespace vk

@@ -1,0 +1,55 @@
+#include "platform/fault_point.h"
+
+#include <errno.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/fault.h"
+
+namespace vk {
+
+namespace {
+
+struct FaultPlan {
+  long fail_at = 0;  // 0: never
+  int err = EIO;
+  long count = 0;
+};
+
+FaultPlan& plan() {
+  static FaultPlan p = [] {
+    FaultPlan q;
+    if (const char* at = std::getenv("VKMENU_FAIL_AT")) q.fail_at = std::atol(at);
+    if (const char* with = std::getenv("VKMENU_FAIL_WITH")) {
+      std::string w = with;
+      q.err = w == "ENOSPC" ? ENOSPC : w == "EACCES" ? EACCES : w == "SHORT" ? ENOSPC : EIO;
+    }
+    return q;
+  }();
+  return p;
+}
+
+int code_of(int err) { return err == EACCES ? kAccessDenied : err == ENOSPC ? 39 : kGeneralFailure; }
+
+}  // namespace
+
+bool fault_point_fails(FaultSite) {
+  FaultPlan& p = plan();
+  ++p.count;
+  if (p.fail_at == 0 || p.count != p.fail_at) return false;
+  errno = p.err;
+  return true;
+}
+
+void fault_point(FaultSite site) {
+  if (fault_point_fails(site))
+    throw Fault(code_of(plan().err), std::string("injected failure: ") + std::strerror(plan().err));
+}
+
+int fault_point_code() { return code_of(plan().err); }
+
+long fault_point_count() { return plan().count; }
+
+}  // namespace vk

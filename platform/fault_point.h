@@ -1,0 +1,20 @@
+// A fault point in every file operation, for tests that make the k-th file
+// operation of a run fail. Set VKMENU_FAIL_AT=k and VKMENU_FAIL_WITH to one
+// of EIO, ENOSPC, EACCES or SHORT (a short write); unset, it does nothing.
+#pragma once
+
+namespace vk {
+
+enum class FaultSite { Open, Read, Write, Sync, Copy, Delete };
+
+// Counts one file operation; throws Fault when it is the one chosen to fail.
+void fault_point(FaultSite site);
+// Counts one operation of the copy; true when it is the one chosen to fail
+// (errno is then set to the chosen error).
+bool fault_point_fails(FaultSite site);
+// The DOS code of the chosen error, for results that are codes.
+int fault_point_code();
+// Operations counted so far in this process.
+long fault_point_count();
+
+}  // namespace vk

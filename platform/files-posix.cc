@@ -1,0 +1,411 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "platform/dos_path.h"
+#include "platform/fault.h"
+#include "platform/fault_point.h"
+#include "platform/files.h"
+
+namespace vk {
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+constexpr size_t kBufferSize = 64 * 1024;
+
+int dos_code(int err) {
+  switch (err) {
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR: return kPathNotFound;
+    case EACCES:
+    case EPERM: return kAccessDenied;
+    case EWOULDBLOCK: return kSharingViolation;
+    case EROFS: return kWriteProtected;
+    case ENOSPC:
+    case EDQUOT: return 39;  // disk full
+    default: return kGeneralFailure;
+  }
+}
+
+[[noreturn]] void fail_errno(int err, const std::string& what, std::string_view dos_path) {
+  std::string message = what + " " + std::string(dos_path) + ": " + std::strerror(err);
+  if (err == EWOULDBLOCK) message = what + " " + std::string(dos_path) + ": in use by another node";
+  throw Fault(dos_code(err), message);
+}
+
+// Files this process holds an exclusive lock on, by device and inode, so that
+// its own copy or delete of such a file is not taken for another node's use.
+std::map<std::pair<dev_t, ino_t>, int>& own_locks() {
+  static std::map<std::pair<dev_t, ino_t>, int> locks;
+  return locks;
+}
+
+bool locked_by_us(const struct stat& st) { return own_locks().count({st.st_dev, st.st_ino}) > 0; }
+
+// True when another process holds an exclusive lock on the file at `host`.
+bool held_exclusively_elsewhere(const std::string& host) {
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool held = false;
+  if (::fstat(fd, &st) == 0 && !locked_by_us(st)) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) held = true;
+  }
+  ::close(fd);
+  return held;
+}
+
+bool same_file(int fd, const std::string& host) {
+  struct stat a, b;
+  return ::fstat(fd, &a) == 0 && ::stat(host.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+std::string cut79(std::string_view name) { return std::string(name.substr(0, 79)); }
+
+std::string directory_of(const std::string& host) {
+  size_t slash = host.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+}  // namespace
+
+struct File::Impl {
+  int fd = -1;
+  OpenMode mode;
+  std::string dos_path;
+  std::string host;
+  std::string in;  // read buffer
+  size_t in_pos = 0;
+  bool eof = false;
+  std::string out;  // write buffer
+  bool exclusive = false;
+  std::pair<dev_t, ino_t> id{};
+
+  ~Impl() {
+    if (fd >= 0) {
+      try {
+        flush();
+      } catch (const Fault&) {
+        // A destructor runs while a fault unwinds; the first fault is the one reported.
+      }
+      release();
+    }
+  }
+
+  void release() {
+    if (exclusive) {
+      auto& locks = own_locks();
+      if (--locks[id] <= 0) locks.erase(id);
+      exclusive = false;
+    }
+    ::close(fd);
+    fd = -1;
+  }
+
+  void check_open() const {
+    if (fd < 0) throw Fault(kGeneralFailure, "file " + dos_path + " used after it was closed");
+  }
+
+  void flush() {
+    size_t done = 0;
+    while (done < out.size()) {
+      fault_point(FaultSite::Write);
+      ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        int err = errno;
+        out.clear();
+        fail_errno(err, "cannot write", dos_path);
+      }
+      if (n == 0) {
+        out.clear();
+        fail_errno(ENOSPC, "cannot write", dos_path);
+      }
+      done += static_cast<size_t>(n);
+    }
+    out.clear();
+  }
+
+  // Makes at least one unread byte available; false at the end of the file.
+  bool fill() {
+    if (in_pos < in.size()) return true;
+    if (eof) return false;
+    in.resize(kBufferSize);
+    in_pos = 0;
+    for (;;) {
+      fault_point(FaultSite::Read);
+      ssize_t n = ::read(fd, in.data(), in.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fail_errno(errno, "cannot read", dos_path);
+      in.resize(static_cast<size_t>(n));
+      if (n == 0) eof = true;
+      return n > 0;
+    }
+  }
+};
+
+File::File(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+File::File(File&&) noexcept = default;
+File& File::operator=(File&&) noexcept = default;
+File::~File() = default;
+
+File File::open(std::string_view dos_path, OpenMode mode) {
+  fault_point(FaultSite::Open);
+  HostPath where = resolve_dos_path(dos_path);
+  bool reading = mode == OpenMode::ReadExclusive || mode == OpenMode::ReadShared ||
+                 mode == OpenMode::ReadPlain;
+  if (reading && !where.exists) fail_errno(ENOENT, "cannot open", dos_path);
+
+  int flags = O_CLOEXEC;
+  bool truncate = false;
+  switch (mode) {
+    case OpenMode::WriteExclusive:
+    case OpenMode::WriteShared:
+    case OpenMode::WritePlain: flags |= O_WRONLY | O_CREAT; truncate = true; break;
+    case OpenMode::AppendExclusive:
+    case OpenMode::AppendPlain: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case OpenMode::Binary:
+    case OpenMode::BinaryPlain: flags |= O_RDWR | O_CREAT; break;
+    default: flags |= O_RDONLY; break;
+  }
+  bool exclusive = mode == OpenMode::WriteExclusive || mode == OpenMode::ReadExclusive ||
+                   mode == OpenMode::AppendExclusive || mode == OpenMode::Binary;
+
+  // A replacement may give the name a new file between our open and our
+  // lock; once locked, make sure the name still denotes the file we hold.
+  for (int attempt = 0;; ++attempt) {
+    int fd = ::open(where.host.c_str(), flags, 0666);
+    if (fd < 0) fail_errno(errno, "cannot open", dos_path);
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      fail_errno(EACCES, "cannot open", dos_path);
+    }
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+      int err = errno;
+      ::close(fd);
+      fail_errno(err, "cannot open", dos_path);
+    }
+    if (!same_file(fd, where.host) && attempt < 10) {
+      ::close(fd);
+      if (reading && ::access(where.host.c_str(), F_OK) != 0) fail_errno(ENOENT, "cannot open", dos_path);
+      continue;
+    }
+    if (truncate && ::ftruncate(fd, 0) != 0) {
+      int err = errno;
+      ::close(fd);
+      fail_errno(err, "cannot empty", dos_path);
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->fd = fd;
+    impl->mode = mode;
+    impl->dos_path = std::string(dos_path);
+    impl->host = where.host;
+    if (exclusive) {
+      impl->exclusive = true;
+      impl->id = {st.st_dev, st.st_ino};
+      ++own_locks()[impl->id];
+    }
+    return File(std::move(impl));
+  }
+}
+
+bool File::at_end() {
+  impl_->check_open();
+  if (!impl_->fill()) return true;
+  return impl_->in[impl_->in_pos] == kCtrlZ;
+}
+
+std::string File::read_line() {
+  Impl& f = *impl_;
+  if (at_end()) throw Fault(kReadPastEnd, "read past the end of " + f.dos_path);
+  std::string line;
+  for (;;) {
+    if (!f.fill()) return line;
+    const char* begin = f.in.data() + f.in_pos;
+    const char* end = f.in.data() + f.in.size();
+    const char* stop = begin;
+    while (stop < end && *stop != '\r' && *stop != '\n' && *stop != kCtrlZ) ++stop;
+    line.append(begin, stop);
+    f.in_pos += static_cast<size_t>(stop - begin);
+    if (stop == end) continue;
+    if (*stop == kCtrlZ) return line;  // the Ctrl-Z stays: it ends the text
+    char first = *stop;
+    ++f.in_pos;
+    if (first == '\r' && f.fill() && f.in[f.in_pos] == '\n') ++f.in_pos;
+    return line;
+  }
+}
+
+void File::write_line(std::string_view text) {
+  write(text);
+  write("\r\n");
+}
+
+void File::write(std::string_view bytes) {
+  impl_->check_open();
+  impl_->out.append(bytes);
+  if (impl_->out.size() >= kBufferSize) impl_->flush();
+}
+
+std::int64_t File::size() {
+  impl_->check_open();
+  impl_->flush();
+  struct stat st;
+  if (::fstat(impl_->fd, &st) != 0) fail_errno(errno, "cannot read the size of", impl_->dos_path);
+  return st.st_size;
+}
+
+std::string File::read_at(std::int64_t offset, size_t n) {
+  impl_->check_open();
+  impl_->flush();
+  std::string bytes(n, '\0');
+  size_t got = 0;
+  while (got < n) {
+    fault_point(FaultSite::Read);
+    ssize_t r = ::pread(impl_->fd, bytes.data() + got, n - got, offset + static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) fail_errno(errno, "cannot read", impl_->dos_path);
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+void File::close() {
+  if (!impl_ || impl_->fd < 0) return;
+  impl_->flush();
+  impl_->release();
+}
+
+const std::string& File::host_path() const { return impl_->host; }
+
+bool file_exists(std::string_view dos_path) {
+  if (dos_path.empty()) return false;
+  try {
+    HostPath where = resolve_dos_path(cut79(dos_path));
+    if (!where.exists) return false;
+    int fd = ::open(where.host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    if (ok && !locked_by_us(st) && ::flock(fd, LOCK_SH | LOCK_NB) != 0) ok = false;
+    ::close(fd);
+    return ok;
+  } catch (const Fault&) {
+    return false;
+  }
+}
+
+int copy_file(std::string_view source, std::string_view destination) {
+  if (source.empty() || destination.empty()) return kFileNotFound;
+  std::string src_name = cut79(source), dst_name = cut79(destination);
+  HostPath src, dst;
+  try {
+    src = resolve_dos_path(src_name);
+  } catch (const Fault& f) {
+    return f.code();
+  }
+  if (!src.exists) return kFileNotFound;
+  try {
+    dst = resolve_dos_path(dst_name);
+  } catch (const Fault&) {
+    return kFileNotFound;
+  }
+  if (fault_point_fails(FaultSite::Copy)) return fault_point_code();
+
+  int in = ::open(src.host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return dos_code(errno);
+  struct stat st;
+  if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(in);
+    return kFileNotFound;
+  }
+  if (!locked_by_us(st) && ::flock(in, LOCK_SH | LOCK_NB) != 0) {
+    ::close(in);
+    return kSharingViolation;
+  }
+  if (dst.exists && held_exclusively_elsewhere(dst.host)) {
+    ::close(in);
+    return kSharingViolation;
+  }
+
+  std::string dir = directory_of(dst.host);
+  std::string base = dst.host.substr(dir == "/" ? 1 : dir.size() + 1);
+  std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".vk-XXXXXX";
+  int out = ::mkstemp(temp.data());
+  if (out < 0) {
+    int err = errno;
+    ::close(in);
+    return err == ENOENT ? kFileNotFound : dos_code(err);
+  }
+  int result = 0;
+  auto fail = [&](int code) {
+    if (result == 0) result = code;
+  };
+  struct stat old;
+  mode_t perms = ::stat(dst.host.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  if (::fchmod(out, perms) != 0) fail(dos_code(errno));
+
+  char buf[64 * 1024];
+  while (result == 0) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      fail(kFileNotFound);
+      break;
+    }
+    if (n == 0) break;
+    ssize_t done = 0;
+    while (done < n) {
+      ssize_t w = fault_point_fails(FaultSite::Write) ? (errno = ENOSPC, -1)
+                                                      : ::write(out, buf + done, n - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        fail(kFileNotFound);  // a short write: the disk is full
+        break;
+      }
+      done += w;
+    }
+  }
+  ::close(in);
+  if (result == 0) {
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::futimens(out, times) != 0) fail(dos_code(errno));
+  }
+  if (result == 0 && (fault_point_fails(FaultSite::Sync) || ::fsync(out) != 0))
+    fail(kGeneralFailure);
+  if (::close(out) != 0) fail(kGeneralFailure);
+  if (result == 0 && ::rename(temp.c_str(), dst.host.c_str()) != 0) fail(dos_code(errno));
+  if (result != 0) {
+    ::unlink(temp.c_str());
+    return result;
+  }
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    if (::fsync(dfd) != 0 && errno != EINVAL) result = kGeneralFailure;
+    ::close(dfd);
+  }
+  return result;
+}
+
+void delete_file(std::string_view dos_path) {
+  fault_point(FaultSite::Delete);
+  HostPath where = resolve_dos_path(dos_path);
+  if (!where.exists) fail_errno(ENOENT, "cannot erase", dos_path);
+  if (held_exclusively_elsewhere(where.host)) fail_errno(EWOULDBLOCK, "cannot erase", dos_path);
+  if (::unlink(where.host.c_str()) != 0) fail_errno(errno, "cannot erase", dos_path);
+}
+
+}  // namespace vk

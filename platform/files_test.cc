@@ -1,0 +1,172 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/fault.h"
+#include "tests/scratch.h"
+
+namespace vk {
+namespace {
+
+std::vector<std::string> read_all(std::string_view path) {
+  File f = File::open(path, OpenMode::ReadShared);
+  std::vector<std::string> lines;
+  while (!f.at_end()) lines.push_back(f.read_line());
+  return lines;
+}
+
+TEST(File, ReadsEveryLineEnding) {
+  testing::ScratchDrive drive;
+  struct Case {
+    const char* bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb", {"a", "b"}},
+      {"a\r\n\nb  \r\n", {"a", "", "b  "}},
+      {"a\r\nb\r\n\x1a" "garbage", {"a", "b"}},
+      {"", {}},
+      {"\x1a", {}},
+  };
+  for (const Case& c : cases) {
+    drive.write("T.TXT", c.bytes);
+    EXPECT_EQ(read_all("T.TXT"), c.lines) << c.bytes;
+  }
+}
+
+TEST(File, ReadPastTheEndIsAFault) {
+  testing::ScratchDrive drive;
+  drive.write("ONE.TXT", "only\r\n");
+  File f = File::open("one.txt", OpenMode::ReadShared);
+  EXPECT_EQ(f.read_line(), "only");
+  EXPECT_THROW(f.read_line(), Fault);
+}
+
+TEST(File, WritesLinesWithCrLfUnderTheDosName) {
+  testing::ScratchDrive drive;
+  File f = File::open("NewFile.txt", OpenMode::WriteExclusive);
+  f.write_line("one");
+  f.write_line("two");
+  f.close();
+  EXPECT_EQ(drive.read("NEWFILE.TXT"), "one\r\ntwo\r\n");
+  File a = File::open("newfile.txt", OpenMode::AppendExclusive);
+  a.write_line("three");
+  a.close();
+  EXPECT_EQ(drive.read("NEWFILE.TXT"), "one\r\ntwo\r\nthree\r\n");
+}
+
+TEST(File, MissingFileAndDirectoryFaultWithTheirCodes) {
+  testing::ScratchDrive drive;
+  try {
+    File::open("NOPE.TXT", OpenMode::ReadExclusive);
+    FAIL();
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.code(), kFileNotFound);
+  }
+  try {
+    File::open("C:\\NODIR\\X.TXT", OpenMode::WriteExclusive);
+    FAIL();
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.code(), kPathNotFound);
+  }
+}
+
+TEST(File, SharingModesConflictAtOnce) {
+  testing::ScratchDrive drive;
+  drive.write("S.TXT", "x\r\n");
+  struct Case {
+    OpenMode held, wanted;
+    bool conflict;
+  } cases[] = {
+      {OpenMode::ReadExclusive, OpenMode::ReadShared, true},
+      {OpenMode::ReadExclusive, OpenMode::ReadExclusive, true},
+      {OpenMode::ReadShared, OpenMode::ReadShared, false},
+      {OpenMode::ReadShared, OpenMode::WriteShared, false},
+      {OpenMode::ReadShared, OpenMode::WriteExclusive, true},
+      {OpenMode::AppendExclusive, OpenMode::ReadShared, true},
+  };
+  {
+    // A conflicting writer never empties the file it could not lock.
+    File held = File::open("S.TXT", OpenMode::ReadExclusive);
+    EXPECT_THROW(File::open("S.TXT", OpenMode::WriteExclusive), Fault);
+    EXPECT_EQ(drive.read("S.TXT"), "x\r\n");
+  }
+  for (const Case& c : cases) {
+    File held = File::open("S.TXT", c.held);
+    try {
+      File second = File::open("S.TXT", c.wanted);
+      EXPECT_FALSE(c.conflict);
+    } catch (const Fault& f) {
+      EXPECT_TRUE(c.conflict);
+      EXPECT_EQ(f.code(), kSharingViolation);
+    }
+  }
+}
+
+TEST(File, BinaryReadsAtPositions) {
+  testing::ScratchDrive drive;
+  drive.write("B.BIN", "0123456789");
+  File f = File::open("B.BIN", OpenMode::Binary);
+  EXPECT_EQ(f.size(), 10);
+  EXPECT_EQ(f.read_at(7, 80), "789");
+  File g = File::open("NEW.BIN", OpenMode::Binary);  // created empty
+  EXPECT_EQ(g.size(), 0);
+}
+
+TEST(FileExists, TrueOnlyForReadableFiles) {
+  testing::ScratchDrive drive;
+  drive.write("E.TXT", "x");
+  drive.mkdir("ADIR");
+  EXPECT_TRUE(file_exists("e.txt"));
+  EXPECT_FALSE(file_exists(""));
+  EXPECT_FALSE(file_exists("missing.txt"));
+  EXPECT_FALSE(file_exists("ADIR"));
+  EXPECT_FALSE(file_exists("Q:\\E.TXT"));
+  EXPECT_TRUE(file_exists("E.TXT" + std::string(76, ' ') + "JUNK"));  // first 79 characters only
+}
+
+TEST(CopyFile, ReplacesWholeAndKeepsDateAndTime) {
+  testing::ScratchDrive drive;
+  drive.write("SRC.TXT", std::string(1025, 'a'));
+  struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ::utimensat(AT_FDCWD, drive.host("SRC.TXT").c_str(), times, 0);
+  drive.write("dst.txt", "old contents");
+  EXPECT_EQ(copy_file("SRC.TXT", "DST.TXT"), 0);
+  EXPECT_EQ(drive.read("dst.txt"), std::string(1025, 'a'));  // kept its host name
+  struct stat st;
+  ASSERT_EQ(::stat(drive.host("dst.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, 1000000000);
+
+  drive.write("EMPTY.TXT", "");
+  EXPECT_EQ(copy_file("EMPTY.TXT", "E2.TXT"), 0);
+  EXPECT_EQ(drive.read("E2.TXT"), "");
+}
+
+TEST(CopyFile, ReportsCodesAndNeverThrows) {
+  testing::ScratchDrive drive;
+  drive.write("SRC.TXT", "x");
+  EXPECT_EQ(copy_file("MISSING.TXT", "D.TXT"), kFileNotFound);
+  EXPECT_FALSE(drive.exists("D.TXT"));
+  EXPECT_EQ(copy_file("SRC.TXT", "C:\\NODIR\\D.TXT"), kFileNotFound);
+  EXPECT_EQ(copy_file("", "D.TXT"), kFileNotFound);
+  EXPECT_EQ(copy_file("C:\\NODIR\\S.TXT", "D.TXT"), kPathNotFound);
+  File held = File::open("SRC.TXT", OpenMode::ReadShared);
+  drive.write("LOCKED.TXT", "keep");
+  File locked = File::open("LOCKED.TXT", OpenMode::ReadShared);
+  EXPECT_EQ(copy_file("SRC.TXT", "LOCKED.TXT"), 0);  // deny-none readers do not block
+}
+
+TEST(DeleteFile, MissingFileIsAFault) {
+  testing::ScratchDrive drive;
+  drive.write("D.TXT", "x");
+  delete_file("d.txt");
+  EXPECT_FALSE(drive.exists("D.TXT"));
+  EXPECT_THROW(delete_file("d.txt"), Fault);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,202 @@
+#include "run/dispatch.h"
+
+#include "platform/dos_path.h"
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "platform/node_lock.h"
+#include "run/screen.h"
+
+namespace vk {
+
+namespace {
+
+// The run's way through the program; owns the node lock for the whole run.
+class Dispatcher {
+ public:
+  Dispatcher(Run& run, const Jobs& jobs) : run_(run), jobs_(jobs) {}
+
+  void go() {
+    try {
+      dispatch();
+    } catch (const Fault& fault) {
+      error_exit(fault);
+    }
+    run_.console.finish();
+  }
+
+ private:
+  void dispatch() {
+    title_banner(run_.console);
+    if (run_.raw_tail.empty()) {
+      run_.console.set_colour(15, 1);
+      run_.console.clear();
+      say("Must evoke program with Command Line! - See Docs!");
+      return;
+    }
+    if (run_.raw_tail.size() == 2) {
+      if (run_.is("/U")) {
+        jobs_.configure(run_, "UPDATE");
+        return;
+      }
+      if (run_.is("/C")) {
+        if (!file_exists("WILDCAT.EXE")) {
+          run_.console.set_colour(15, 1);
+          run_.console.clear();
+          say("Need to Start Configuration in Wildcat Home Directory.");
+          say("WILDCAT files Not Found!  You can try using /O Config Option.");
+          run_.pending_error = "Program needs to start from Home Directory for proper configuration";
+          clean_up();
+          return;
+        }
+        configure();
+        return;
+      }
+      if (run_.is("/O")) {
+        configure();
+        return;
+      }
+    }
+    normal_path();
+  }
+
+  void say(std::string_view line) {
+    run_.console.print_line(line);
+    run_.console.transcript(line);
+  }
+
+  void configure() {
+    run_.console.clear();
+    jobs_.configure(run_, "");
+    run_.console.clear();
+    title_banner(run_.console);
+    after_configuration_instructions(run_.console);
+  }
+
+  void normal_path() {
+    command_line_box(run_.console, run_.command_line);
+    run_.status("Reading VK-MENU.CFG File");
+    jobs_.read_configuration(run_);
+    run_.status("Checking That Files Are Available");
+    take_lock();
+    if (run_.lock_conflict) fail(run_, "Excessive Retries Trying to Open Files- Aborting");
+
+    if (run_.is("/A") || run_.is("/B")) {
+      jobs_.read_configuration(run_);
+      run_.status("Adding Game Results to STAT File=" + run_.config.stat_file);
+      jobs_.bulletins(run_, [this] { lock_.release(); });
+      run_.wait(4);
+    } else if (run_.is("/ZERO")) {
+      jobs_.read_configuration(run_);
+      run_.status("ZEROING out storage file");
+      run_.wait(3);
+      jobs_.bulletins(run_, [this] { lock_.release(); });
+      run_.wait(4);
+    } else {
+      jobs_.launch(run_);
+    }
+    run_.status("All Done!");
+    clean_up();
+  }
+
+  // Ten tries, two seconds apart, showing "Waiting : N" while another node
+  // holds the lock.
+  void take_lock() {
+    Console& screen = run_.console;
+    for (int attempt = 1; attempt <= 10; ++attempt) {
+      if (lock_.try_take(run_.livecat(kLockFile), kLockLine) == NodeLock::Attempt::Taken) {
+        screen.locate(4, 68);
+        screen.set_colour(7, 0);
+        screen.print(std::string(12, ' '));
+        return;
+      }
+      std::string waiting = "Waiting : " + std::to_string(attempt);
+      screen.locate(4, 68);
+      screen.print(waiting);
+      screen.transcript(waiting);
+      run_.wait(2);
+    }
+    run_.lock_conflict = true;
+  }
+
+  void error_exit(const Fault& fault) {
+    run_.console.bell();
+    run_.console.bell();
+    try {
+      append_error_log();
+    } catch (const Fault& second) {
+      report("The error log could not be written: " + std::string(second.what()));
+      report("ERROR >>> " + run_.pending_error);
+    }
+    if (fault.what() != run_.pending_error) report(std::string("Reason: ") + fault.what());
+    if (run_.lock_conflict) return;  // the lock and the work file belong to the holder
+    clean_up();
+  }
+
+  void append_error_log() {
+    std::string path = run_.livecat(kErrorLog);
+    std::string entry = error_log_entry(run_.pending_error, run_.clock.now());
+    // Another node may be appending its own entry this very moment.
+    for (int attempt = 1;; ++attempt) {
+      try {
+        File log = File::open(path, OpenMode::AppendExclusive);
+        log.write(entry);
+        log.close();
+        return;
+      } catch (const Fault& f) {
+        if (f.code() != kSharingViolation || attempt == 50) throw;
+        run_.clock.sleep(0.05);
+      }
+    }
+  }
+
+  // A message about the run's own failure, on the screen and in the transcript.
+  void report(const std::string& line) {
+    run_.console.locate(10, 1);
+    run_.console.set_colour(15, 0);
+    run_.console.print_line(line.substr(0, 80));
+    run_.console.transcript(line);
+  }
+
+  // Erases the work file and the lock file when this run holds the lock or
+  // nobody does; never while another node's run holds it.
+  void clean_up() {
+    run_.console.locate(22, 1);
+    try {
+      std::string lock_path = run_.livecat(kLockFile);
+      std::string work_path = run_.livecat(kWorkFile);
+      if (!lock_.held()) {
+        bool lock_there = false;
+        try {
+          lock_there = resolve_dos_path(lock_path).exists;
+        } catch (const Fault&) {
+        }
+        if (!lock_there && !file_exists(work_path)) return;
+        // Take the lock ourselves, so no node starts while we erase its work file.
+        if (lock_.try_take(lock_path, kLockLine) != NodeLock::Attempt::Taken) return;
+      }
+      // The work file goes first: once the lock file is gone another node
+      // may start and write a work file of its own.
+      run_.pending_error = "Erasing Work File MenuWork.Txt";
+      if (file_exists(work_path)) delete_file(work_path);
+      run_.pending_error = "Erasing Lock File xxx.xxx";
+      lock_.release();
+    } catch (const Fault& fault) {
+      report("Clean-up failed (" + run_.pending_error + "): " + fault.what());
+    }
+  }
+
+  Run& run_;
+  const Jobs& jobs_;
+  NodeLock lock_;
+};
+
+}  // namespace
+
+std::string error_log_entry(std::string_view pending_error, const DateTime& when) {
+  return "ERROR >>> " + std::string(pending_error) + "\r\n" + when.date_mmddyyyy() + " " +
+         when.time_hhmmss() + "\r\n";
+}
+
+void run_program(Run& run, const Jobs& jobs) { Dispatcher(run, jobs).go(); }
+
+}  // namespace vk

@@ -1,0 +1,36 @@
+// One run of the program: start-up, the dispatch on the command tail, the
+// node lock, and the two ways a run ends (normal finish or error exit).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "run/run.h"
+
+namespace vk {
+
+// The jobs a run hands over to. Each returns normally when its work is done
+// and throws Fault when it fails.
+struct Jobs {
+  std::function<void(Run&)> read_configuration;
+  std::function<void(Run&)> launch;
+  // `release_lock` erases the node lock, which the bulletin jobs do first.
+  std::function<void(Run&, const std::function<void()>& release_lock)> bulletins;
+  std::function<void(Run&, std::string_view mode_word)> configure;
+};
+
+inline constexpr std::string_view kLockFile = "xxx.xxx";
+inline constexpr std::string_view kLockLine = "Dummy Lock File for VK-MENU";
+inline constexpr std::string_view kWorkFile = "MenuWork.txt";
+inline constexpr std::string_view kErrorLog = "VK-MENU.ERR";
+
+// Does the whole run for run.raw_tail. Never throws: a fault takes the error
+// exit, and a fault during the error exit or the clean-up is shown on the
+// console instead of starting either again.
+void run_program(Run& run, const Jobs& jobs);
+
+// The two lines the error exit appends to VK-MENU.ERR.
+std::string error_log_entry(std::string_view pending_error, const DateTime& when);
+
+}  // namespace vk
