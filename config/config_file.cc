@@ -9,9 +9,9 @@ namespace vk {
 namespace {
 
 std::string* setting(Config& c, int line) {
-  std::string* table[] = {&c.sysop_name,   &c.bbs_name,     &c.reserved,      &c.colour_codes,
-                          &c.ansi_hello1,  &c.ascii_hello1, &c.ansi_hello2,   &c.ascii_hello2,
-                          &c.at_codes,     &c.alias_flag,   &c.livecat_dir,   &c.stat_file,
+  std::string* table[] = {&c.sysop_name,    &c.bbs_name,     &c.reserved,    &c.colour_codes,
+                          &c.ansi_hello1,   &c.ascii_hello1, &c.ansi_hello2, &c.ascii_hello2,
+                          &c.at_codes,      &c.alias_flag,   &c.livecat_dir, &c.stat_file,
                           &c.bulletin_file, &c.log_bulletin, &c.sysop_alias};
   return table[line - 1];
 }

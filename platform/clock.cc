@@ -8,7 +8,9 @@
 
 namespace vk {
 
-double DateTime::seconds_since_midnight() const { return hour * 3600.0 + minute * 60.0 + second; }
+double DateTime::seconds_since_midnight() const {
+  return hour * 3600.0 + minute * 60.0 + second;
+}
 
 std::string DateTime::date_mmddyyyy() const {
   char buf[32];
@@ -79,7 +81,9 @@ void FakeClock::sleep(double seconds) {
   slept_ += seconds;
 }
 
-void FakeClock::advance(double seconds) { offset_ += seconds; }
+void FakeClock::advance(double seconds) {
+  offset_ += seconds;
+}
 
 void timed_wait(Clock& clock, int seconds) {
   if (seconds <= 0) return;
@@ -87,8 +91,7 @@ void timed_wait(Clock& clock, int seconds) {
   if (target >= 86400) {
     target -= 86400;
     // Wait for midnight to pass: the clock reads more than the target until then.
-    for (double t = clock.seconds_since_midnight(); t > target;
-         t = clock.seconds_since_midnight())
+    for (double t = clock.seconds_since_midnight(); t > target; t = clock.seconds_since_midnight())
       clock.sleep(86400 - t + 0.001);
   }
   for (double t = clock.seconds_since_midnight(); t < target; t = clock.seconds_since_midnight())

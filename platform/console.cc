@@ -7,7 +7,9 @@
 
 namespace vk {
 
-Screen::Screen() { clear(); }
+Screen::Screen() {
+  clear();
+}
 
 void Screen::clear() {
   cells_.fill(Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
@@ -87,7 +89,9 @@ Console::Console(ConsoleOutput output, int fd) : output_(output), fd_(fd) {
   drawn_.fill(Cell{});
 }
 
-Console::~Console() { finish(); }
+Console::~Console() {
+  finish();
+}
 
 ConsoleOutput Console::detect(int fd) {
   return ::isatty(fd) ? ConsoleOutput::Terminal : ConsoleOutput::Transcript;

@@ -1,8 +1,7 @@
 #include "platform/console.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace vk {
 namespace {

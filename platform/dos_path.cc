@@ -14,7 +14,9 @@ namespace vk {
 
 namespace {
 
-char upper_char(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper_char(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string upper_text(std::string_view s) {
   std::string out(s);
@@ -152,8 +154,9 @@ HostPath resolve_dos_path(std::string_view dos_path) {
   char drive = parts.drive ? parts.drive : here;
   std::string root = drive_root(drive);
   if (root.empty())
-    throw Fault(kPathNotFound, "drive " + std::string(1, drive) + ": has no disk (set VKMENU_DRIVE_" +
-                                   std::string(1, drive) + ")");
+    throw Fault(kPathNotFound, "drive " + std::string(1, drive) +
+                                   ": has no disk (set VKMENU_DRIVE_" + std::string(1, drive) +
+                                   ")");
 
   // Start from the drive root or the current directory; ".." never leaves the drive.
   std::vector<std::string> stack;

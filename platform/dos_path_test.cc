@@ -12,9 +12,12 @@ TEST(DosForm, CapitalsAndEightThree) {
   struct Case {
     const char* name;
     const char* form;
-  } cases[] = {{"MenuWork.txt", "MENUWORK.TXT"}, {"garbage.txt", "GARBAGE.TXT"},
-               {"averylongname.text", "AVERYLON.TEX"}, {"VK-MENU.STR  ", "VK-MENU.STR"},
-               {"noext", "NOEXT"}, {"..", ".."}};
+  } cases[] = {{"MenuWork.txt", "MENUWORK.TXT"},
+               {"garbage.txt", "GARBAGE.TXT"},
+               {"averylongname.text", "AVERYLON.TEX"},
+               {"VK-MENU.STR  ", "VK-MENU.STR"},
+               {"noext", "NOEXT"},
+               {"..", ".."}};
   for (const Case& c : cases) EXPECT_EQ(dos_form(c.name), c.form) << c.name;
 }
 

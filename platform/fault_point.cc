@@ -31,7 +31,9 @@ FaultPlan& plan() {
   return p;
 }
 
-int code_of(int err) { return err == EACCES ? kAccessDenied : err == ENOSPC ? 39 : kGeneralFailure; }
+int code_of(int err) {
+  return err == EACCES ? kAccessDenied : err == ENOSPC ? 39 : kGeneralFailure;
+}
 
 }  // namespace
 
@@ -48,8 +50,12 @@ void fault_point(FaultSite site) {
     throw Fault(code_of(plan().err), std::string("injected failure: ") + std::strerror(plan().err));
 }
 
-int fault_point_code() { return code_of(plan().err); }
+int fault_point_code() {
+  return code_of(plan().err);
+}
 
-long fault_point_count() { return plan().count; }
+long fault_point_count() {
+  return plan().count;
+}
 
 }  // namespace vk

@@ -23,15 +23,22 @@ constexpr size_t kBufferSize = 64 * 1024;
 
 int dos_code(int err) {
   switch (err) {
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: return kPathNotFound;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
     case EACCES:
-    case EPERM: return kAccessDenied;
-    case EWOULDBLOCK: return kSharingViolation;
-    case EROFS: return kWriteProtected;
+    case EPERM:
+      return kAccessDenied;
+    case EWOULDBLOCK:
+      return kSharingViolation;
+    case EROFS:
+      return kWriteProtected;
     case ENOSPC:
-    case EDQUOT: return 39;  // disk full
-    default: return kGeneralFailure;
+    case EDQUOT:
+      return 39;  // disk full
+    default:
+      return kGeneralFailure;
   }
 }
 
@@ -48,7 +55,9 @@ std::map<std::pair<dev_t, ino_t>, int>& own_locks() {
   return locks;
 }
 
-bool locked_by_us(const struct stat& st) { return own_locks().count({st.st_dev, st.st_ino}) > 0; }
+bool locked_by_us(const struct stat& st) {
+  return own_locks().count({st.st_dev, st.st_ino}) > 0;
+}
 
 // True when another process holds an exclusive lock on the file at `host`.
 bool held_exclusively_elsewhere(const std::string& host) {
@@ -69,7 +78,9 @@ bool same_file(int fd, const std::string& host) {
          a.st_ino == b.st_ino;
 }
 
-std::string cut79(std::string_view name) { return std::string(name.substr(0, 79)); }
+std::string cut79(std::string_view name) {
+  return std::string(name.substr(0, 79));
+}
 
 std::string directory_of(const std::string& host) {
   size_t slash = host.rfind('/');
@@ -171,12 +182,21 @@ File File::open(std::string_view dos_path, OpenMode mode) {
   switch (mode) {
     case OpenMode::WriteExclusive:
     case OpenMode::WriteShared:
-    case OpenMode::WritePlain: flags |= O_WRONLY | O_CREAT; truncate = true; break;
+    case OpenMode::WritePlain:
+      flags |= O_WRONLY | O_CREAT;
+      truncate = true;
+      break;
     case OpenMode::AppendExclusive:
-    case OpenMode::AppendPlain: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case OpenMode::AppendPlain:
+      flags |= O_WRONLY | O_CREAT | O_APPEND;
+      break;
     case OpenMode::Binary:
-    case OpenMode::BinaryPlain: flags |= O_RDWR | O_CREAT; break;
-    default: flags |= O_RDONLY; break;
+    case OpenMode::BinaryPlain:
+      flags |= O_RDWR | O_CREAT;
+      break;
+    default:
+      flags |= O_RDONLY;
+      break;
   }
   bool exclusive = mode == OpenMode::WriteExclusive || mode == OpenMode::ReadExclusive ||
                    mode == OpenMode::AppendExclusive || mode == OpenMode::Binary;
@@ -198,7 +218,8 @@ File File::open(std::string_view dos_path, OpenMode mode) {
     }
     if (!same_file(fd, where.host) && attempt < 10) {
       ::close(fd);
-      if (reading && ::access(where.host.c_str(), F_OK) != 0) fail_errno(ENOENT, "cannot open", dos_path);
+      if (reading && ::access(where.host.c_str(), F_OK) != 0)
+        fail_errno(ENOENT, "cannot open", dos_path);
       continue;
     }
     if (truncate && ::ftruncate(fd, 0) != 0) {
@@ -289,7 +310,9 @@ void File::close() {
   impl_->release();
 }
 
-const std::string& File::host_path() const { return impl_->host; }
+const std::string& File::host_path() const {
+  return impl_->host;
+}
 
 bool file_exists(std::string_view dos_path) {
   if (dos_path.empty()) return false;

@@ -1,9 +1,8 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/fault.h"
 #include "tests/scratch.h"
@@ -28,7 +27,9 @@ TEST(File, ReadsEveryLineEnding) {
       {"a\nb\n", {"a", "b"}},
       {"a\rb", {"a", "b"}},
       {"a\r\n\nb  \r\n", {"a", "", "b  "}},
-      {"a\r\nb\r\n\x1a" "garbage", {"a", "b"}},
+      {"a\r\nb\r\n\x1a"
+       "garbage",
+       {"a", "b"}},
       {"", {}},
       {"\x1a", {}},
   };

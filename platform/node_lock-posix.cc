@@ -16,7 +16,9 @@ namespace vk {
 namespace {
 
 [[noreturn]] void lock_fault(int err, const std::string& what, std::string_view dos_path) {
-  throw Fault(err == ENOENT ? kPathNotFound : err == EACCES ? kAccessDenied : kGeneralFailure,
+  throw Fault(err == ENOENT   ? kPathNotFound
+              : err == EACCES ? kAccessDenied
+                              : kGeneralFailure,
               what + " " + std::string(dos_path) + ": " + std::strerror(err));
 }
 
@@ -80,7 +82,9 @@ NodeLock::Attempt NodeLock::try_take(std::string_view dos_path, std::string_view
   return Attempt::HeldByOther;
 }
 
-bool NodeLock::held() const { return fd_ >= 0; }
+bool NodeLock::held() const {
+  return fd_ >= 0;
+}
 
 void NodeLock::release() {
   if (!held()) return;

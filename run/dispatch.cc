@@ -44,7 +44,8 @@ class Dispatcher {
           run_.console.clear();
           say("Need to Start Configuration in Wildcat Home Directory.");
           say("WILDCAT files Not Found!  You can try using /O Config Option.");
-          run_.pending_error = "Program needs to start from Home Directory for proper configuration";
+          run_.pending_error =
+              "Program needs to start from Home Directory for proper configuration";
           clean_up();
           return;
         }
@@ -151,7 +152,8 @@ class Dispatcher {
 
   // A message about the run's own failure, on the screen and in the transcript.
   void report(const std::string& line) {
-    run_.console.locate(10, 1);
+    run_.console.locate(report_row_, 1);
+    report_row_ = report_row_ < 13 ? report_row_ + 1 : 10;
     run_.console.set_colour(15, 0);
     run_.console.print_line(line.substr(0, 80));
     run_.console.transcript(line);
@@ -188,6 +190,7 @@ class Dispatcher {
   Run& run_;
   const Jobs& jobs_;
   NodeLock lock_;
+  int report_row_ = 10;  // rows 10-13 lie between the status and command-line boxes
 };
 
 }  // namespace
@@ -197,6 +200,8 @@ std::string error_log_entry(std::string_view pending_error, const DateTime& when
          when.time_hhmmss() + "\r\n";
 }
 
-void run_program(Run& run, const Jobs& jobs) { Dispatcher(run, jobs).go(); }
+void run_program(Run& run, const Jobs& jobs) {
+  Dispatcher(run, jobs).go();
+}
 
 }  // namespace vk

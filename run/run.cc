@@ -31,7 +31,9 @@ void Run::wait(int seconds) {
   timed_wait(clock, seconds);
 }
 
-std::string Run::today() const { return clock.now().date_mmddyyyy(); }
+std::string Run::today() const {
+  return clock.now().date_mmddyyyy();
+}
 
 void fail(Run& run, std::string_view message) {
   run.status(message);

@@ -11,12 +11,14 @@ constexpr unsigned char kTopLeft = 201, kTopRight = 187, kBottomLeft = 200, kBot
 constexpr unsigned char kHorizontal = 205, kVertical = 186;
 
 std::string rule(unsigned char left, unsigned char right, int inner) {
-  return std::string(1, static_cast<char>(left)) + std::string(inner, static_cast<char>(kHorizontal)) +
+  return std::string(1, static_cast<char>(left)) +
+         std::string(inner, static_cast<char>(kHorizontal)) +
          std::string(1, static_cast<char>(right));
 }
 
 // Indentation in `indent_fg` on black, then `body` in the box colours.
-void indented_line(Screen& screen, int indent, int indent_fg, int fg, int bg, const std::string& body) {
+void indented_line(Screen& screen, int indent, int indent_fg, int fg, int bg,
+                   const std::string& body) {
   screen.set_colour(indent_fg, 0);
   screen.print(std::string(indent, ' '));
   screen.set_colour(fg, bg);
@@ -25,7 +27,8 @@ void indented_line(Screen& screen, int indent, int indent_fg, int fg, int bg, co
 
 }  // namespace
 
-std::string frame_centre(std::string_view text, unsigned char left, unsigned char right, int width) {
+std::string frame_centre(std::string_view text, unsigned char left, unsigned char right,
+                         int width) {
   int pad = width - static_cast<int>(text.size()) - 2;
   if (pad < 0)
     throw Fault(kBadArgument, "text of " + std::to_string(text.size()) +

@@ -7,7 +7,9 @@
 namespace vk {
 namespace {
 
-int left_pad(const std::string& framed) { return static_cast<int>(framed.find_first_not_of(' ', 1)) - 1; }
+int left_pad(const std::string& framed) {
+  return static_cast<int>(framed.find_first_not_of(' ', 1)) - 1;
+}
 
 TEST(FrameCentre, OddPaddingPutsTheOddShareLeft) {
   struct Case {

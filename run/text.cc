@@ -15,7 +15,9 @@ std::string trim_right(std::string_view s) {
   return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
 }
 
-std::string trim(std::string_view s) { return trim_left(trim_right(s)); }
+std::string trim(std::string_view s) {
+  return trim_left(trim_right(s));
+}
 
 std::string upper(std::string_view s) {
   std::string out(s);
@@ -79,9 +81,9 @@ struct ColourRow {
 };
 
 constexpr ColourRow kColourTable[] = {
-    {"1", "[0;1m", "@7", "F@"},  {"2", "[33m", "@6", "E@"},   {"3", "[35m", "@3", "B@"},
-    {"4", "[31m", "@4", "C@"},   {"5", "[36m", "@1", "9@"},   {"6", "[32m", "@2", "A@"},
-    {"7", "[34m", "@1", "1@"},   {"8", "[0;31m", "@4", "4@"}, {"9", "[0;32m", "@2", "2@"},
+    {"1", "[0;1m", "@7", "F@"}, {"2", "[33m", "@6", "E@"},   {"3", "[35m", "@3", "B@"},
+    {"4", "[31m", "@4", "C@"},  {"5", "[36m", "@1", "9@"},   {"6", "[32m", "@2", "A@"},
+    {"7", "[34m", "@1", "1@"},  {"8", "[0;31m", "@4", "4@"}, {"9", "[0;32m", "@2", "2@"},
 };
 
 const ColourRow* find_colour(const std::string& value) {

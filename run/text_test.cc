@@ -30,7 +30,7 @@ TEST(LeadingNumber, ReadsAsBasicValDoes) {
   struct Case {
     const char* text;
     double value;
-  } cases[] = {{"12", 12},  {"  7", 7},   {"2.5", 2.5}, {"abc", 0}, {"", 0},
+  } cases[] = {{"12", 12},    {"  7", 7}, {"2.5", 2.5}, {"abc", 0}, {"", 0},
                {"12abc", 12}, {"-3", -3}, {".5", 0.5},  {"1e", 1}};
   for (const Case& c : cases) EXPECT_EQ(leading_number(c.text), c.value) << c.text;
 }

@@ -52,9 +52,7 @@ class ScratchDrive {
     s << in.rdbuf();
     return s.str();
   }
-  bool exists(const std::string& relative) const {
-    return std::filesystem::exists(host(relative));
-  }
+  bool exists(const std::string& relative) const { return std::filesystem::exists(host(relative)); }
 
  private:
   std::string root_, old_cwd_, old_drive_;
