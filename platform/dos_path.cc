@@ -102,6 +102,19 @@ std::vector<std::string> components_below(const std::string& path, const std::st
   return parts;
 }
 
+// True when every component but the last names a directory under the host's /.
+bool host_directory_exists(const std::vector<std::string>& components) {
+  if (components.size() < 2) return false;
+  std::string host = "/";
+  for (size_t i = 0; i + 1 < components.size(); ++i) {
+    if (components[i] == "." || components[i] == "..") return false;
+    std::string found = match_component(components[i], list_directory(host));
+    if (found.empty() || !is_directory(join(host, found))) return false;
+    host = join(host, found);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string dos_form(std::string_view component) {
@@ -161,7 +174,12 @@ HostPath resolve_dos_path(std::string_view dos_path) {
   // Start from the drive root or the current directory; ".." never leaves the drive.
   std::vector<std::string> stack;
   std::string base = root;
-  if (!parts.rooted && drive == here) {
+  // A Linux path written into the configuration ("/srv/bbs/livecat") names
+  // the host directory itself when that directory exists.
+  if (!parts.drive && !dos_path.empty() && dos_path[0] == '/' && root != "/" &&
+      host_directory_exists(parts.components))
+    base = "/";
+  if (base == root && !parts.rooted && drive == here) {
     if (under(cwd, root))
       stack = components_below(cwd, root);
     else

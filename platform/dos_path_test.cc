@@ -57,6 +57,11 @@ TEST(ResolveDosPath, MapsDrivesCaseAndNewFiles) {
   EXPECT_EQ(p.host, drive.host("wc30/livecat/space.img"));
 
   EXPECT_THROW(resolve_dos_path("C:\\NOWHERE\\X.STR"), Fault);
+
+  // A Linux path of an existing host directory names that directory.
+  p = resolve_dos_path(drive.root() + "/wc30/livecat/SPACE.IMG");
+  EXPECT_TRUE(p.exists);
+  EXPECT_EQ(p.host, drive.host("wc30/livecat/space.img"));
   EXPECT_THROW(resolve_dos_path("Q:\\X.STR"), Fault);  // no disk in drive Q:
 }
 

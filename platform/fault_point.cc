@@ -1,6 +1,9 @@
 #include "platform/fault_point.h"
 
 #include <errno.h>
+#include <signal.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +17,7 @@ namespace {
 
 struct FaultPlan {
   long fail_at = 0;  // 0: never
+  long kill_at = 0;
   int err = EIO;
   long count = 0;
 };
@@ -22,6 +26,7 @@ FaultPlan& plan() {
   static FaultPlan p = [] {
     FaultPlan q;
     if (const char* at = std::getenv("VKMENU_FAIL_AT")) q.fail_at = std::atol(at);
+    if (const char* at = std::getenv("VKMENU_KILL_AT")) q.kill_at = std::atol(at);
     if (const char* with = std::getenv("VKMENU_FAIL_WITH")) {
       std::string w = with;
       q.err = w == "ENOSPC" ? ENOSPC : w == "EACCES" ? EACCES : w == "SHORT" ? ENOSPC : EIO;
@@ -40,6 +45,7 @@ int code_of(int err) {
 bool fault_point_fails(FaultSite) {
   FaultPlan& p = plan();
   ++p.count;
+  if (p.kill_at != 0 && p.count == p.kill_at) ::kill(::getpid(), SIGKILL);
   if (p.fail_at == 0 || p.count != p.fail_at) return false;
   errno = p.err;
   return true;
