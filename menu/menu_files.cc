@@ -50,6 +50,9 @@ void write_plain_picture(Run& run, const std::string& menu_name,
     if (!footer) footer = make_footer_line(run);
     aaa.write_line(*footer);
   }
+  // Closed here, not by the destructor, so a failed write stops the run
+  // before the picture is copied over the display file.
+  aaa.close();
 }
 
 void write_coloured_picture(const Run& run, const std::string& aaa_path,
@@ -59,6 +62,7 @@ void write_coloured_picture(const Run& run, const std::string& aaa_path,
   bbb.write_line(kColourPictureStart);
   ColourPair colours = colours_from_setting(run.config.colour_codes, ColourOutput::Ansi);
   for (const std::string& line : colouring_pass(read_lines(aaa), colours)) bbb.write_line(line);
+  bbb.close();
 }
 
 }  // namespace

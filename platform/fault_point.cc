@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,6 +28,15 @@ FaultPlan& plan() {
     FaultPlan q;
     if (const char* at = std::getenv("VKMENU_FAIL_AT")) q.fail_at = std::atol(at);
     if (const char* at = std::getenv("VKMENU_KILL_AT")) q.kill_at = std::atol(at);
+    if (const char* file = std::getenv("VKMENU_OPS_FILE")) {
+      static std::string ops_file = file;
+      std::atexit([] {
+        if (FILE* f = std::fopen(ops_file.c_str(), "w")) {
+          std::fprintf(f, "%ld\n", plan().count);
+          std::fclose(f);
+        }
+      });
+    }
     if (const char* with = std::getenv("VKMENU_FAIL_WITH")) {
       std::string w = with;
       q.err = w == "ENOSPC" ? ENOSPC : w == "EACCES" ? EACCES : w == "SHORT" ? ENOSPC : EIO;

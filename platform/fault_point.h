@@ -1,8 +1,9 @@
 // A fault point in every file operation, for tests that make the k-th file
 // operation of a run fail. Set VKMENU_FAIL_AT=k and VKMENU_FAIL_WITH to one
 // of EIO, ENOSPC, EACCES or SHORT (a short write); VKMENU_KILL_AT=k instead
-// kills the process with SIGKILL there, as a node reset would. Unset, it
-// does nothing.
+// kills the process with SIGKILL there, as a node reset would.
+// VKMENU_OPS_FILE=path writes the number of operations counted at exit.
+// Unset, it does nothing.
 #pragma once
 
 namespace vk {

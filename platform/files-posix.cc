@@ -304,6 +304,11 @@ std::string File::read_at(std::int64_t offset, size_t n) {
   return bytes;
 }
 
+void File::flush() {
+  impl_->check_open();
+  impl_->flush();
+}
+
 void File::close() {
   if (!impl_ || impl_->fd < 0) return;
   impl_->flush();

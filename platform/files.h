@@ -47,7 +47,11 @@ class File {
   // Binary access: size in bytes, and up to `n` bytes from `offset` (0-based).
   std::int64_t size();
   std::string read_at(std::int64_t offset, size_t n);
-  // Flushes and releases. Later use throws.
+  // Writes out what is buffered; the file stays open and locked.
+  void flush();
+  // Flushes and releases; later use throws. Close a written file before
+  // using what it holds: the destructor also closes, but cannot report a
+  // failed write.
   void close();
   const std::string& host_path() const;
 

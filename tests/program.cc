@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 extern char** environ;
 
@@ -15,19 +16,35 @@ std::string vk_binary() {
   return VK_BINARY;
 }
 
+std::string faketime_library() {
+  for (const char* path : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                           "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
+                           "/usr/lib/faketime/libfaketime.so.1"})
+    if (::access(path, R_OK) == 0) return path;
+  throw std::runtime_error("libfaketime is missing: install the Debian package faketime");
+}
+
 ProgramRun run_vk(const std::vector<std::string>& args, const ProgramOptions& options) {
-  std::vector<std::string> argv;
-  if (!options.faketime.empty()) {
-    argv = {"/usr/bin/faketime", "-f", options.faketime};
-  }
-  argv.push_back(vk_binary());
+  std::vector<std::string> argv = {vk_binary()};
   argv.insert(argv.end(), args.begin(), args.end());
 
+  // The run's environment: ours, with later settings replacing earlier ones.
+  std::vector<std::string> settings;
+  for (char** e = environ; *e; ++e) settings.push_back(*e);
+  if (!options.faketime.empty()) {
+    // The clock library is preloaded straight away (not through the faketime
+    // wrapper) so that the run's own exit status, a kill included, comes back.
+    settings.push_back("LD_PRELOAD=" + faketime_library());
+    settings.push_back("FAKETIME=" + options.faketime);
+    settings.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
+  }
+  settings.insert(settings.end(), options.env.begin(), options.env.end());
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  // faketime preloads its library ahead of the sanitizer runtime.
-  env.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
-  env.insert(env.end(), options.env.begin(), options.env.end());
+  for (const std::string& s : settings) {
+    std::string name = s.substr(0, s.find('='));
+    std::erase_if(env, [&](const std::string& e) { return e.substr(0, e.find('=')) == name; });
+    env.push_back(s);
+  }
 
   int out[2], in[2];
   if (::pipe(out) != 0 || ::pipe(in) != 0) throw std::runtime_error("pipe");

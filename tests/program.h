@@ -23,5 +23,7 @@ ProgramRun run_vk(const std::vector<std::string>& args, const ProgramOptions& op
 
 // The path of the binary under test.
 std::string vk_binary();
+// The preloaded clock library of the faketime package.
+std::string faketime_library();
 
 }  // namespace vk::testing

@@ -1,0 +1,45 @@
+#include "launch/activity_log.h"
+
+#include "launch/hello_report.h"
+#include "launch/launch_command.h"
+#include "platform/files.h"
+#include "run/text.h"
+
+namespace vk {
+
+namespace {
+
+constexpr size_t kEntryPrefix = 7;  // "[A] .. "
+
+void put(std::string& line, size_t column, std::string_view value) {
+  line.replace(column - 1, value.size(), value);
+}
+
+}  // namespace
+
+std::string logged_door_name(std::string_view door_text, std::string_view menu_name) {
+  if (menu_name == kSpecialMenu) return std::string(door_text);
+  if (door_text.size() <= kEntryPrefix) return {};
+  return std::string(door_text.substr(kEntryPrefix, door_text.size() - kEntryPrefix - 1));
+}
+
+std::string log_record(std::string_view player_name, std::string_view door_name,
+                       const DateTime& when) {
+  std::string line(78, ' ');
+  std::string date = when.date_mmddyyyy();
+  put(line, 4, trim_right(fit(player_name, 20)));
+  put(line, 30, trim_right(fit(door_name, 25)));
+  put(line, 60, date.substr(0, 6) + date.substr(8, 2));
+  put(line, 71, when.time_hhmmss().substr(0, 5));
+  return line + "\r\n";
+}
+
+void append_log_record(Run& run, std::string_view player_name, std::string_view door_text,
+                       std::string_view menu_name) {
+  File log = File::open(run.livecat(kActivityLog), OpenMode::AppendPlain);
+  log.write(log_record(player_name, logged_door_name(door_text, menu_name), run.clock.now()));
+  log.close();
+  refresh_recent_activity(run);
+}
+
+}  // namespace vk

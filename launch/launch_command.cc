@@ -1,0 +1,53 @@
+#include "launch/launch_command.h"
+
+#include "run/text.h"
+
+namespace vk {
+
+namespace {
+
+// The special name sits between two delimiters of the sysop's choosing; the
+// node number is taken to be the one character at the end of the tail.
+std::string special_name(std::string_view raw_tail, size_t blank) {
+  size_t from = blank + 1;
+  if (raw_tail.size() < from + 1) return {};
+  std::string inner = trim(raw_tail.substr(from, raw_tail.size() - from - 1));
+  if (inner.size() < 2) return {};
+  return trim(std::string_view(inner).substr(1, inner.size() - 2));
+}
+
+}  // namespace
+
+LaunchCommand split_launch_command(std::string_view raw_tail) {
+  LaunchCommand command;
+  size_t blank = raw_tail.find(' ');
+  if (blank == std::string_view::npos) return command;
+  command.menu_name = std::string(raw_tail.substr(0, blank));
+  if (command.menu_name == kSpecialSwitch) {
+    command.special = true;
+    command.door = special_name(raw_tail, blank);
+    // "/SPECIAL", the blank, the two delimiters and the blank before the node.
+    size_t node_from = kSpecialSwitch.size() + 3 + command.door.size();
+    if (node_from < raw_tail.size()) command.node_number = trim(raw_tail.substr(node_from));
+    return command;
+  }
+  std::string letter = blank + 1 < raw_tail.size() ? std::string(1, raw_tail[blank + 1]) : "";
+  command.door = "[" + trim(letter) + "]";
+  if (blank + 3 < raw_tail.size()) command.node_number = std::string(1, raw_tail[blank + 3]);
+  return command;
+}
+
+bool is_menu_name(std::string_view menu_name) {
+  return !menu_name.empty() && menu_name.find_first_of("\\/:") == std::string_view::npos &&
+         menu_name.find("..") == std::string_view::npos;
+}
+
+std::string_view command_problem(const LaunchCommand& command) {
+  if (command.menu_name.empty() || command.door.empty() || command.node_number.empty())
+    return kCommandIncorrect;
+  if (!command.special && !is_menu_name(command.menu_name)) return kCommandIncorrect;
+  if (leading_number(command.node_number) == 0) return kCommandNodeZero;
+  return {};
+}
+
+}  // namespace vk

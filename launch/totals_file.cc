@@ -1,0 +1,54 @@
+#include "launch/totals_file.h"
+
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "run/text.h"
+
+namespace vk {
+
+bool is_record_of(std::string_view line, std::string_view key) {
+  size_t comma = line.find(',');
+  return comma != std::string_view::npos && trim(line.substr(0, comma)) == trim(key);
+}
+
+std::string counted_line(std::string_view line, std::string_view key) {
+  CommaFields fields;
+  if (!is_record_of(line, key) || !comma_split(line, fields)) return std::string(line);
+  return fields.first + count_text(leading_number(fields.rest) + 1);
+}
+
+std::string first_record(std::string_view key) {
+  return std::string(key) + ",1";
+}
+
+void count_launch(const Run& run, const TotalsNames& names, std::string_view key,
+                  ReplaceFile replace) {
+  std::string temporary = run.livecat(kTotalsTemporary);
+  if (!file_exists(run.livecat(names.exists))) {
+    File totals = File::open(run.livecat(names.create), OpenMode::WriteExclusive);
+    totals.write_line(run.today());
+    totals.write_line(first_record(key));
+    totals.close();
+    return;
+  }
+  // The totals file stays open (and locked) until its replacement is in place.
+  File totals = File::open(run.livecat(names.read), OpenMode::ReadExclusive);
+  File work = File::open(temporary, OpenMode::WriteExclusive);
+  bool counted = false;
+  while (!totals.at_end()) {
+    std::string line = totals.read_line();
+    counted = counted || is_record_of(line, key);
+    work.write_line(counted_line(line, key));
+  }
+  if (!counted) work.write_line(first_record(key));
+  work.close();
+  std::string target = run.livecat(names.copy);
+  if (int code = replace(temporary, target); code != 0)
+    throw Fault(code, "cannot replace " + target + " with " + temporary + ": the launch of " +
+                          std::string(key) + " is not counted (DOS error " + std::to_string(code) +
+                          ")");
+  totals.close();
+  delete_file(temporary);
+}
+
+}  // namespace vk

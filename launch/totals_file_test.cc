@@ -1,0 +1,136 @@
+#include "launch/totals_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "tests/scratch.h"
+
+namespace vk {
+namespace {
+
+TEST(TotalsFile, RecognisesRecordsOfAKey) {
+  struct Case {
+    const char* line;
+    const char* key;
+    bool record;
+  } cases[] = {
+      {"BOB,3", "BOB", true},     {"  BOB  ,3", "BOB", true}, {"BOB,3", " BOB ", true},
+      {"JIMBOB,3", "BOB", false}, {"BOB,3", "JIMBOB", false}, {"07-04-1993", "07-04-1993", false},
+      {",4", "", true},           {"BOB", "BOB", false},      {"Chess,2", "CHESS", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_record_of(c.line, c.key), c.record) << c.line;
+}
+
+TEST(TotalsFile, CountsOnlyRecordsOfTheKey) {
+  struct Case {
+    const char* line;
+    const char* key;
+    const char* result;
+  } cases[] = {
+      {"DIDE VEVU,12", "DIDE VEVU", "DIDE VEVU,13"},
+      {"JIMBOB,7", "BOB", "JIMBOB,7"},
+      {"BOB , 7 ", "BOB", "BOB ,8"},
+      {"BOB,2.5", "BOB", "BOB,3.5"},
+      {"BOB,many", "BOB", "BOB,1"},
+      {"BOB,", "BOB", "BOB,1"},
+      {"BOB,12abc", "BOB", "BOB,13"},
+      {",4", "", ",5"},
+      {"07-04-1993", "BOB", "07-04-1993"},
+      {"Trade Wars 2002,99", "Trade Wars 2002", "Trade Wars 2002,100"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(counted_line(c.line, c.key), c.result) << c.line;
+  EXPECT_EQ(first_record("DIDE VEVU"), "DIDE VEVU,1");
+  EXPECT_EQ(first_record(""), ",1");
+}
+
+class TotalsOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    drive.mkdir("LIVECAT");
+    run.config.livecat_dir = "C:\\LIVECAT";
+  }
+  std::string user_file() const { return drive.read("LIVECAT/VK-USER.STR"); }
+
+  testing::ScratchDrive drive;
+  Console console{ConsoleOutput::Silent};
+  FakeClock clock{{1993, 7, 4, 21, 15, 0}};
+  vk::Run run{console, clock, "SPACE A 1"};
+};
+
+TEST_F(TotalsOnDisk, FirstCountCreatesTheFile) {
+  count_launch(run, kUserStorage, "DIDE VEVU");
+  EXPECT_EQ(user_file(), "07-04-1993\r\nDIDE VEVU,1\r\n");
+  EXPECT_FALSE(drive.exists("LIVECAT/GARBAGE.TXT"));
+}
+
+TEST_F(TotalsOnDisk, KnownAndNewKeysKeepTheOtherLines) {
+  drive.write("LIVECAT/VK-USER.STR", "01-02-1990\r\nJIMBOB,4\r\nBOB,2.5\r\nAL,x\r\n");
+  count_launch(run, kUserStorage, "BOB");
+  EXPECT_EQ(user_file(), "01-02-1990\r\nJIMBOB,4\r\nBOB,3.5\r\nAL,x\r\n");
+  count_launch(run, kUserStorage, "DIDE VEVU");
+  EXPECT_EQ(user_file(), "01-02-1990\r\nJIMBOB,4\r\nBOB,3.5\r\nAL,x\r\nDIDE VEVU,1\r\n");
+  count_launch(run, kUserStorage, "");
+  count_launch(run, kUserStorage, "");
+  EXPECT_EQ(user_file(), "01-02-1990\r\nJIMBOB,4\r\nBOB,3.5\r\nAL,x\r\nDIDE VEVU,1\r\n,2\r\n");
+  EXPECT_FALSE(drive.exists("LIVECAT/GARBAGE.TXT"));
+}
+
+TEST_F(TotalsOnDisk, ReadsFilesWrittenByOtherTools) {
+  drive.write("LIVECAT/vk-menu.str", "01-02-1990\nChess,1\nGo,5\x1a");
+  count_launch(run, kGameStorage, "Go");
+  EXPECT_EQ(drive.read("LIVECAT/vk-menu.str"), "01-02-1990\r\nChess,1\r\nGo,6\r\n");
+}
+
+// A replacement that checks the totals file is still locked against other
+// nodes while it is replaced, then copies as usual.
+bool locked_during_replace = false;
+std::string locked_host;
+int replace_checking_lock(std::string_view source, std::string_view destination) {
+  int fd = ::open(locked_host.c_str(), O_RDONLY);
+  locked_during_replace = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+  if (fd >= 0) ::close(fd);
+  return copy_file(source, destination);
+}
+
+int replace_failing(std::string_view, std::string_view) {
+  return kWriteProtected;
+}
+
+TEST_F(TotalsOnDisk, TheFileStaysLockedUntilReplaced) {
+  drive.write("LIVECAT/VK-USER.STR", "01-02-1990\r\nBOB,1\r\n");
+  locked_host = drive.host("LIVECAT/VK-USER.STR");
+  count_launch(run, kUserStorage, "BOB", replace_checking_lock);
+  EXPECT_TRUE(locked_during_replace);
+  EXPECT_EQ(user_file(), "01-02-1990\r\nBOB,2\r\n");
+}
+
+TEST_F(TotalsOnDisk, FailedReplacementFaultsAndKeepsTheOldFile) {
+  const std::string before = "01-02-1990\r\nBOB,1\r\nAL,9\r\n";
+  drive.write("LIVECAT/VK-USER.STR", before);
+  try {
+    count_launch(run, kUserStorage, "BOB", replace_failing);
+    ADD_FAILURE() << "a failed replacement must fault";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.code(), kWriteProtected);
+  }
+  EXPECT_EQ(user_file(), before);
+  // The file is free again for the next run.
+  count_launch(run, kUserStorage, "BOB");
+  EXPECT_EQ(user_file(), "01-02-1990\r\nBOB,2\r\nAL,9\r\n");
+}
+
+TEST_F(TotalsOnDisk, ATotalsFileHeldByAnotherProgramIsAFault) {
+  drive.write("LIVECAT/VK-USER.STR", "01-02-1990\r\nBOB,1\r\n");
+  int fd = ::open(drive.host("LIVECAT/VK-USER.STR").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_THROW(count_launch(run, kUserStorage, "BOB"), Fault);
+  ::close(fd);
+  EXPECT_EQ(user_file(), "01-02-1990\r\nBOB,1\r\n");
+}
+
+}  // namespace
+}  // namespace vk

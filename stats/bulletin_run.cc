@@ -1,0 +1,80 @@
+#include "stats/bulletin_run.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "stats/busy.h"
+#include "stats/history_bulletin.h"
+#include "stats/stat_report.h"
+#include "stats/storage_sort.h"
+
+namespace vk {
+
+namespace {
+
+struct PartFiles {
+  ReportPart part;
+  std::string_view storage;
+  std::string_view screen_file;
+  std::string_view adding_status;
+  std::string_view zeroing_status;
+};
+
+constexpr PartFiles kParts[] = {
+    {ReportPart::Callers, "VK-USER.STR", kUserScreenFile,
+     "Adding USER Info to STAT files & Writing Optional Blt.", "ZEROing USER Info"},
+    {ReportPart::Doors, "VK-MENU.STR", kGameScreenFile,
+     "Adding GAME Info to STAT files & Writing Optional Blt.", "ZEROing GAME Info"},
+};
+
+void write_lines(File& file, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) file.write_line(line);
+}
+
+void write_report(Run& run, const PartFiles& part, const OutputCodes& codes, BusyIndicator& busy) {
+  // Opened in this order so a failure names the same file a DOS run would.
+  File storage = File::open(run.livecat(part.storage), OpenMode::ReadExclusive);
+  File stat = File::open(run.config.stat_file, OpenMode::AppendExclusive);
+  File bulletin = File::open(run.config.bulletin_file, part.part == ReportPart::Callers
+                                                           ? OpenMode::WriteExclusive
+                                                           : OpenMode::AppendExclusive);
+  File screen = File::open(part.screen_file, OpenMode::WriteExclusive);
+
+  const std::string since = storage.read_line();
+  std::vector<std::string> records;
+  while (!storage.at_end()) records.push_back(storage.read_line());
+  const Report report = build_report(part.part, since, records, run.config.sysop_name, codes,
+                                     [&busy] { busy.advance(); });
+  write_lines(stat, report.stat_lines);
+  write_lines(bulletin, report.stat_lines);
+  write_lines(screen, report.screen_lines);
+  screen.close();
+  bulletin.close();
+  stat.close();
+  storage.close();
+}
+
+}  // namespace
+
+void bulletin_run(Run& run, const std::function<void()>& release_lock) {
+  release_lock();
+  const bool reset = run.command_line == "/ZERO";
+  if (!reset) {
+    run.status("Bulletin Generation Active");
+    run.wait(2);
+  }
+  const PlainText plain = run.command_line == "/A" ? PlainText::Yes : PlainText::No;
+  const OutputCodes codes = output_codes(plain, run.config.at_codes, run.config.colour_codes);
+  BusyIndicator busy(run.console);
+
+  for (const PartFiles& part : kParts) {
+    sort_storage_file(run, part.storage);
+    run.status(reset ? part.zeroing_status : part.adding_status);
+    if (!reset) write_report(run, part, codes, busy);
+    busy.end();
+  }
+  if (!reset) usage_history_bulletin(run);
+}
+
+}  // namespace vk

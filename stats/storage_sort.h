@@ -1,0 +1,38 @@
+// The storage sort: VK-USER.STR and VK-MENU.STR put in order of their counts,
+// highest first, before the bulletins take their top records; under /ZERO the
+// same pass resets every count to 0 from today on.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/run.h"
+
+namespace vk {
+
+// The count of a storage record: the number the text after its first comma
+// begins with; 0 for a record without a comma.
+double record_count(std::string_view record);
+
+// Orders records highest count first with the board's exchange sort: for i
+// from the first record, for j from i to the last, j and i swap when j's
+// count is greater. Equal counts never swap directly, so ANN 1, BOB 1, CY 2
+// come out CY, BOB, ANN. `on_compare` runs once per comparison.
+void sort_records(std::vector<std::string>& records,
+                  const std::function<void()>& on_compare = nullptr);
+
+// A record as the reset writes it: its text up to and including the first
+// comma, leading blanks removed, then "0". A record without a comma stays as
+// it is.
+std::string zeroed_record(std::string_view record);
+
+// Sorts the storage file `name` ("VK-USER.STR" or "VK-MENU.STR") in the
+// LiveCat directory in place, or resets it when the command line is /ZERO.
+// The file stays locked from the first read until the new contents have
+// replaced it, so no count by another node falls between. Throws Fault when
+// the file is missing, empty, in use, or cannot be replaced.
+void sort_storage_file(Run& run, std::string_view name);
+
+}  // namespace vk

@@ -1,0 +1,166 @@
+#include "stats/storage_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "stats/stats_test_board.h"
+
+namespace vk {
+namespace {
+
+using Records = std::vector<std::string>;
+
+TEST(StorageSort, CountIsTheNumberAfterTheFirstComma) {
+  const struct {
+    const char* record;
+    double count;
+  } cases[] = {{"ANN,1", 1},   {"CHESS ,  12 ", 12}, {"X,10", 10}, {"NO COMMA 7", 0},
+               {"A,2.5", 2.5}, {"A,abc", 0},         {"A,B,7", 0}, {",4", 4},
+               {"A,", 0},      {"A,17 extra", 17}};
+  for (const auto& c : cases) EXPECT_EQ(record_count(c.record), c.count) << c.record;
+}
+
+TEST(StorageSort, OrdersByTheExchangeSequence) {
+  const struct {
+    Records in;
+    Records out;
+  } cases[] = {
+      // ANN and CY swap first, which reverses the two equal records.
+      {{"ANN,1", "BOB,1", "CY,2"}, {"CY,2", "BOB,1", "ANN,1"}},
+      {{"A,9", "B,10"}, {"B,10", "A,9"}},
+      {{"A,1", "B,2", "C,1", "D,3"}, {"D,3", "B,2", "C,1", "A,1"}},
+      // A record without a comma counts 0.
+      {{"LOOSE", "A,1", "B,0"}, {"A,1", "LOOSE", "B,0"}},
+      {{"ONLY,5"}, {"ONLY,5"}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    Records records = c.in;
+    sort_records(records);
+    EXPECT_EQ(records, c.out);
+  }
+}
+
+TEST(StorageSort, ReportsEveryComparison) {
+  // n records take n(n+1)/2 - 1 comparisons.
+  for (auto [n, comparisons] : {std::pair{1, 0}, {2, 2}, {3, 5}, {10, 54}}) {
+    Records records(static_cast<size_t>(n), "X,1");
+    int seen = 0;
+    sort_records(records, [&seen] { ++seen; });
+    EXPECT_EQ(seen, comparisons) << n;
+  }
+}
+
+TEST(StorageSort, ZeroedRecordKeepsTheNameAndItsComma) {
+  const struct {
+    const char* record;
+    const char* zeroed;
+  } cases[] = {{"CHESS,17", "CHESS,0"},
+               {"  CHESS ,17", "CHESS ,0"},
+               {"A,B,5", "A,0"},
+               {",5", ",0"},
+               {"NO COMMA", "NO COMMA"}};
+  for (const auto& c : cases) EXPECT_EQ(zeroed_record(c.record), c.zeroed);
+}
+
+class StorageSortFile : public ::testing::Test {
+ protected:
+  testing::StatsBoard board;
+  void store(const std::string& bytes) { board.drive.write("LIVECAT/VK-USER.STR", bytes); }
+  std::string stored() { return board.drive.read("LIVECAT/VK-USER.STR"); }
+};
+
+TEST_F(StorageSortFile, SortsInPlaceAndLeavesNoTemporary) {
+  store("01-15-2026\r\nANN,1\r\nBOB,1\r\nCY,2\r\nDAN,9\r\nEVE,10\r\n");
+  vk::Run& run = board.start("/A");
+  sort_storage_file(run, "VK-USER.STR");
+  EXPECT_EQ(stored(), "01-15-2026\r\nEVE,10\r\nDAN,9\r\nCY,2\r\nBOB,1\r\nANN,1\r\n");
+  EXPECT_FALSE(board.drive.exists("LIVECAT/VK-USER.SRT"));
+  EXPECT_EQ(run.pending_error, "Sorting Storage File VK-USER.STR");
+  EXPECT_NE(board.console.row_text(7).find("Sorting Storage File VK-USER.STR"), std::string::npos);
+}
+
+TEST_F(StorageSortFile, ZeroResetsEveryCountFromTodayAndKeepsTheOrder) {
+  store("01-15-2026\r\nCHESS,17\r\n  GO ,3\r\nLOOSE LINE\r\nBRIDGE,40\r\n");
+  sort_storage_file(board.start("/ZERO"), "VK-USER.STR");
+  EXPECT_EQ(stored(), "07-04-2026\r\nCHESS,0\r\nGO ,0\r\nLOOSE LINE\r\nBRIDGE,0\r\n");
+}
+
+TEST_F(StorageSortFile, FileOfOnlyItsDateLineSurvives) {
+  store("01-15-2026\r\n");
+  sort_storage_file(board.start("/B"), "VK-USER.STR");
+  EXPECT_EQ(stored(), "01-15-2026\r\n");
+  sort_storage_file(board.start("/ZERO"), "VK-USER.STR");
+  EXPECT_EQ(stored(), "07-04-2026\r\n");
+}
+
+TEST_F(StorageSortFile, MoreRecordsThanTheOldTableHeldAreAllKept) {
+  std::string bytes = "01-15-2026\r\n", expected = "01-15-2026\r\n";
+  for (int i = 1; i <= 600; ++i)
+    bytes += "P" + std::to_string(i) + "," + std::to_string(i) + "\r\n";
+  for (int i = 600; i >= 1; --i)
+    expected += "P" + std::to_string(i) + "," + std::to_string(i) + "\r\n";
+  store(bytes);
+  sort_storage_file(board.start("/A"), "VK-USER.STR");
+  EXPECT_EQ(stored(), expected);
+}
+
+TEST_F(StorageSortFile, FileInUseElsewhereFaultsAndStaysAsItWas) {
+  const std::string bytes = "01-15-2026\r\nANN,1\r\nCY,2\r\n";
+  store(bytes);
+  vk::Run& run = board.start("/A");
+  File holder = File::open("C:\\LIVECAT\\VK-USER.STR", OpenMode::ReadShared);
+  try {
+    sort_storage_file(run, "VK-USER.STR");
+    FAIL() << "a held file was sorted";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.code(), kSharingViolation);
+  }
+  holder.close();
+  EXPECT_EQ(stored(), bytes);
+  EXPECT_EQ(run.pending_error, "Sorting Storage File VK-USER.STR");
+}
+
+TEST_F(StorageSortFile, MissingOrEmptyFileFaults) {
+  vk::Run& run = board.start("/A");
+  EXPECT_THROW(sort_storage_file(run, "VK-USER.STR"), Fault);
+  store("");
+  EXPECT_THROW(sort_storage_file(run, "VK-USER.STR"), Fault);
+}
+
+// A console that tries another node's exclusive open of the storage file
+// whenever the screen changes while the busy indicator is up.
+class ProbingConsole : public Console {
+ public:
+  ProbingConsole() : Console(ConsoleOutput::Silent) {}
+  int taken = 0, refused = 0;
+
+ protected:
+  void changed() override {
+    if (row_text(1).find("Busy") == std::string::npos) return;
+    try {
+      File::open("C:\\LIVECAT\\VK-USER.STR", OpenMode::ReadExclusive).close();
+      ++taken;
+    } catch (const Fault& fault) {
+      if (fault.code() == kSharingViolation) ++refused;
+    }
+  }
+};
+
+TEST_F(StorageSortFile, NoOtherNodeGetsTheFileBetweenReadAndReplacement) {
+  store("01-15-2026\r\nANN,1\r\nBOB,1\r\nCY,2\r\n");
+  ProbingConsole console;
+  vk::Run run(console, board.clock, "/A");
+  run.config.livecat_dir = "C:\\LIVECAT";
+  sort_storage_file(run, "VK-USER.STR");
+  EXPECT_EQ(console.taken, 0);
+  EXPECT_GT(console.refused, 5);
+  EXPECT_EQ(stored(), "01-15-2026\r\nCY,2\r\nBOB,1\r\nANN,1\r\n");
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,174 @@
+// A node reset at any moment, a failing disk at any file operation, and a
+// sharing conflict on each storage file: every run ends as it should, and
+// no file that held data loses any of it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <regex>
+
+#include "platform/files.h"
+#include "tests/program.h"
+#include "tests/scratch.h"
+#include "tests/stress/board.h"
+
+namespace vk::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BoardRuns : public ::testing::Test {
+ protected:
+  void SetUp() override { stress::make_board(drive.root(), 3); }
+
+  ProgramRun launch(const std::vector<std::string>& env_extra = {},
+                    std::vector<std::string> args = {"GAMES", "A", "1"}) {
+    std::vector<std::string> env = {"VKMENU_DRIVE_C=" + drive.root()};
+    env.insert(env.end(), env_extra.begin(), env_extra.end());
+    return run_vk(args, {drive.root(), env, "+0 x50", ""});
+  }
+
+  // Counts of a totals file by key; fails the test when the file does not parse.
+  std::map<std::string, long> totals(const std::string& name) {
+    std::map<std::string, long> counts;
+    std::string path = "LIVECAT/" + name;
+    if (!drive.exists(path)) return counts;
+    std::string bytes = drive.read(path);
+    EXPECT_TRUE(std::regex_search(bytes, std::regex("^\\d\\d-\\d\\d-\\d{4}\r\n"))) << name;
+    EXPECT_TRUE(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0) << name;
+    size_t pos = bytes.find("\r\n") + 2;
+    while (pos < bytes.size()) {
+      size_t next = bytes.find("\r\n", pos);
+      std::string line = bytes.substr(pos, next - pos);
+      size_t comma = line.find(',');
+      EXPECT_NE(comma, std::string::npos) << name << ": " << line;
+      if (comma != std::string::npos)
+        counts[line.substr(0, comma)] = std::atol(line.c_str() + comma + 1);
+      pos = next + 2;
+    }
+    return counts;
+  }
+
+  // Sizes of the files that hold data (temporaries left by a failed run are rewritten freely).
+  std::map<std::string, uintmax_t> sizes() {
+    static const std::regex temporary(
+        "GARBAGE\\.TXT|TEMP\\.VKM|MENUWORK\\.TXT|.*\\.(AAA|BBB|TTT|SRT)|\\..*");
+    std::map<std::string, uintmax_t> s;
+    for (const char* dir : {"LIVECAT", "DISP"})
+      for (const auto& e : fs::directory_iterator(drive.host(dir))) {
+        std::string name = e.path().filename().string();
+        if (!std::regex_match(name, temporary))
+          s[std::string(dir) + "/" + name] = fs::file_size(e.path());
+      }
+    return s;
+  }
+
+  // The error log of the board and the one in the drive root (written by a
+  // run that failed before its configuration was read), one after the other.
+  std::vector<std::string> error_logs() {
+    std::vector<std::string> logs;
+    for (const char* log : {"VK-MENU.ERR", "LIVECAT/VK-MENU.ERR"})
+      logs.push_back(drive.exists(log) ? drive.read(log) : "");
+    return logs;
+  }
+
+  long operations_of_a_clean_launch() {
+    std::string ops = drive.host("OPS");
+    EXPECT_NE(launch({"VKMENU_OPS_FILE=" + ops}).output.find("All Done!"), std::string::npos);
+    return std::atol(drive.read("OPS").c_str());
+  }
+
+  ScratchDrive drive;
+};
+
+TEST_F(BoardRuns, NodeResetAtAnyMomentLosesNothingAndNeverStallsTheNext) {
+  for (int i = 0; i < 7; ++i) launch();  // past five log records, so hello files are written too
+  long ops = operations_of_a_clean_launch();
+  ASSERT_GT(ops, 20);
+  std::mt19937 random(12345);
+  int killed = 0;
+  for (int i = 0; i < 200; ++i) {
+    long k = std::uniform_int_distribution<long>(1, ops)(random);
+    auto users_before = totals("VK-USER.STR");
+    auto games_before = totals("VK-MENU.STR");
+    ProgramRun r = launch({"VKMENU_KILL_AT=" + std::to_string(k)});
+    EXPECT_EQ(r.output.find("Waiting"), std::string::npos) << "run " << i << " waited";
+    killed += r.exit_code == 128 + SIGKILL;
+    long user_step = totals("VK-USER.STR")["ANN ARBOR"] - users_before["ANN ARBOR"];
+    long game_step = totals("VK-MENU.STR")["Dragon Quest"] - games_before["Dragon Quest"];
+    EXPECT_TRUE(user_step == 0 || user_step == 1) << "kill at " << k;
+    EXPECT_TRUE(game_step == 0 || game_step == 1) << "kill at " << k;
+    EXPECT_NE(drive.read("LIVECAT/GAMES.STR").find("[A] .. Dragon Quest,"), std::string::npos);
+  }
+  EXPECT_GT(killed, 190);
+  ProgramRun last = launch();
+  EXPECT_NE(last.output.find("All Done!"), std::string::npos);
+}
+
+TEST_F(BoardRuns, FailingFileOperationEndsInTheErrorLogAndShortensNothing) {
+  for (int i = 0; i < 7; ++i) launch();
+  long ops = operations_of_a_clean_launch();
+  for (const char* kind : {"EIO", "ENOSPC", "EACCES", "SHORT"}) {
+    for (long k = 1; k <= ops; ++k) {
+      auto before = sizes();
+      auto users_before = totals("VK-USER.STR");
+      std::vector<std::string> err_before = error_logs();
+      ProgramRun r =
+          launch({"VKMENU_FAIL_AT=" + std::to_string(k), std::string("VKMENU_FAIL_WITH=") + kind});
+      SCOPED_TRACE(std::string(kind) + " at operation " + std::to_string(k));
+      EXPECT_EQ(r.exit_code, 0);
+      std::vector<std::string> err = error_logs();
+      if (r.output.find("All Done!") == std::string::npos) {
+        // The failed run says which stage failed, in the log or, when the
+        // log itself failed, on its screen.
+        std::string added;
+        for (size_t i = 0; i < err.size(); ++i) added += err[i].substr(err_before[i].size());
+        bool logged =
+            std::regex_search(added, std::regex("^ERROR >>> \\S.*\r\n\\d\\d-\\d\\d-\\d{4} "));
+        EXPECT_TRUE(logged ||
+                    r.output.find("The error log could not be written") != std::string::npos)
+            << r.output;
+      }
+      for (const auto& [name, size] : before) {
+        if (!fs::exists(drive.host(name))) continue;
+        EXPECT_GE(fs::file_size(drive.host(name)), size) << name;
+      }
+      long step = totals("VK-USER.STR")["ANN ARBOR"] - users_before["ANN ARBOR"];
+      EXPECT_TRUE(step == 0 || step == 1);
+    }
+  }
+}
+
+TEST_F(BoardRuns, StorageFileInUseByAnotherNodeFailsTheRunWithoutLoss) {
+  for (int i = 0; i < 2; ++i) launch();
+  struct Case {
+    const char* file;
+    const char* stage;
+  } cases[] = {
+      {"C:\\LIVECAT\\VK-USER.STR", "ERROR >>> Updating User Storage for ANN ARBOR"},
+      {"C:\\LIVECAT\\VK-MENU.STR", "ERROR >>> Updating Game Storage File"},
+      {"C:\\LIVECAT\\GAMES.STR", "ERROR >>> Verifying V/K Menu Storage File"},
+  };
+  for (const Case& c : cases) {
+    auto before = sizes();
+    {
+      File held = File::open(c.file, OpenMode::ReadExclusive);
+      ProgramRun r = launch();
+      EXPECT_EQ(r.output.find("All Done!"), std::string::npos) << c.file;
+    }
+    std::string err = drive.read("LIVECAT/VK-MENU.ERR");
+    EXPECT_NE(err.rfind(c.stage), std::string::npos) << err;
+    for (const auto& [name, size] : before) {
+      if (fs::exists(drive.host(name))) {
+        EXPECT_GE(fs::file_size(drive.host(name)), size) << name;
+      }
+    }
+    EXPECT_FALSE(drive.exists("LIVECAT/XXX.XXX"));
+    EXPECT_NE(launch().output.find("All Done!"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace vk::testing
