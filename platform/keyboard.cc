@@ -19,65 +19,39 @@ DecodedKey no_key(size_t used) {
 
 // Final byte of an SS3 sequence (ESC O x) or of a CSI sequence without a
 // number (ESC [ x, ESC [ 1 ; 5 x).
+struct LetterKey {
+  char final;
+  Key key;
+};
+constexpr LetterKey kLetterKeys[] = {
+    {'A', keys::kUp},   {'B', keys::kDown}, {'C', keys::kRight}, {'D', keys::kLeft},
+    {'H', keys::kHome}, {'F', keys::kEnd},  {'P', keys::kF1},    {'Q', keys::kF2},
+    {'R', keys::kF3},   {'S', keys::kF4},
+};
+
+// The number of an ESC [ n ~ sequence (xterm, VT220 and rxvt numbering).
+struct TildeKey {
+  int number;
+  Key key;
+};
+constexpr TildeKey kTildeKeys[] = {
+    {1, keys::kHome},    {7, keys::kHome},    {2, keys::kIns},     {3, keys::kDel},
+    {4, keys::kEnd},     {8, keys::kEnd},     {5, keys::kPgUp},    {6, keys::kPgDn},
+    {11, keys::kF1},     {12, keys::kF2},     {13, keys::kF3},     {14, keys::kF4},
+    {15, keys::kF5},     {17, Key{64, true}}, {18, Key{65, true}}, {19, Key{66, true}},
+    {20, Key{67, true}}, {21, keys::kF10},
+};
+
 std::optional<Key> letter_key(char final) {
-  switch (final) {
-    case 'A':
-      return keys::kUp;
-    case 'B':
-      return keys::kDown;
-    case 'C':
-      return keys::kRight;
-    case 'D':
-      return keys::kLeft;
-    case 'H':
-      return keys::kHome;
-    case 'F':
-      return keys::kEnd;
-    case 'P':
-      return keys::kF1;
-    case 'Q':
-      return keys::kF2;
-    case 'R':
-      return keys::kF3;
-    case 'S':
-      return keys::kF4;
-    default:
-      return std::nullopt;
-  }
+  for (const LetterKey& entry : kLetterKeys)
+    if (entry.final == final) return entry.key;
+  return std::nullopt;
 }
 
-// The number of an ESC [ n ~ sequence.
 std::optional<Key> tilde_key(int number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return keys::kHome;
-    case 2:
-      return keys::kIns;
-    case 3:
-      return keys::kDel;
-    case 4:
-    case 8:
-      return keys::kEnd;
-    case 5:
-      return keys::kPgUp;
-    case 6:
-      return keys::kPgDn;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return Key{59 + number - 11, true};  // F1-F5
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return Key{64 + number - 17, true};  // F6-F10
-    default:
-      return std::nullopt;
-  }
+  for (const TildeKey& entry : kTildeKeys)
+    if (entry.number == number) return entry.key;
+  return std::nullopt;
 }
 
 // ESC [ parameters intermediates final, from `bytes[0] == ESC`.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "stats/busy.h"
 #include "stats/history_bulletin.h"
@@ -32,14 +33,26 @@ void write_lines(File& file, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) file.write_line(line);
 }
 
-void write_report(Run& run, const PartFiles& part, const OutputCodes& codes, BusyIndicator& busy) {
-  // Opened in this order so a failure names the same file a DOS run would.
+// Callers read the bulletin and the screen files at any moment, so each is
+// written beside its target (same name, extension "VK$") and copied over it
+// whole.
+void replace_whole(const std::string& target, const std::vector<std::string>& lines) {
+  size_t slash = target.find_last_of("\\/");
+  size_t dot = target.find('.', slash == std::string::npos ? 0 : slash + 1);
+  std::string temporary = target.substr(0, dot) + ".VK$";
+  File file = File::open(temporary, OpenMode::WriteExclusive);
+  write_lines(file, lines);
+  file.close();
+  if (int code = copy_file(temporary, target); code != 0)
+    throw Fault(code, "cannot replace " + target + " (DOS error " + std::to_string(code) + ")");
+  delete_file(temporary);
+}
+
+// `bulletin` holds what the bulletin has received so far in this run.
+void write_report(Run& run, const PartFiles& part, const OutputCodes& codes, BusyIndicator& busy,
+                  std::vector<std::string>& bulletin) {
   File storage = File::open(run.livecat(part.storage), OpenMode::ReadExclusive);
   File stat = File::open(run.config.stat_file, OpenMode::AppendExclusive);
-  File bulletin = File::open(run.config.bulletin_file, part.part == ReportPart::Callers
-                                                           ? OpenMode::WriteExclusive
-                                                           : OpenMode::AppendExclusive);
-  File screen = File::open(part.screen_file, OpenMode::WriteExclusive);
 
   const std::string since = storage.read_line();
   std::vector<std::string> records;
@@ -47,11 +60,10 @@ void write_report(Run& run, const PartFiles& part, const OutputCodes& codes, Bus
   const Report report = build_report(part.part, since, records, run.config.sysop_name, codes,
                                      [&busy] { busy.advance(); });
   write_lines(stat, report.stat_lines);
-  write_lines(bulletin, report.stat_lines);
-  write_lines(screen, report.screen_lines);
-  screen.close();
-  bulletin.close();
   stat.close();
+  bulletin.insert(bulletin.end(), report.stat_lines.begin(), report.stat_lines.end());
+  replace_whole(run.config.bulletin_file, bulletin);
+  replace_whole(std::string(part.screen_file), report.screen_lines);
   storage.close();
 }
 
@@ -67,11 +79,12 @@ void bulletin_run(Run& run, const std::function<void()>& release_lock) {
   const PlainText plain = run.command_line == "/A" ? PlainText::Yes : PlainText::No;
   const OutputCodes codes = output_codes(plain, run.config.at_codes, run.config.colour_codes);
   BusyIndicator busy(run.console);
+  std::vector<std::string> bulletin;
 
   for (const PartFiles& part : kParts) {
     sort_storage_file(run, part.storage);
     run.status(reset ? part.zeroing_status : part.adding_status);
-    if (!reset) write_report(run, part, codes, busy);
+    if (!reset) write_report(run, part, codes, busy, bulletin);
     busy.end();
   }
   if (!reset) usage_history_bulletin(run);

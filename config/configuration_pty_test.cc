@@ -1,0 +1,334 @@
+// The configuration editor run as the sysop runs it: the real program in a
+// pseudo-terminal, keys typed as a terminal sends them, the clock sped up by
+// faketime so that the pauses between screens take a fraction of a second.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "menu/column_title.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFaketime = "/usr/bin/faketime";
+const std::string kDown = "\x1b[B";
+const std::string kHome = "\x1b[H";
+const std::string kDelete = "\x1b[3~";
+
+std::string repeat(const std::string& text, int times) {
+  std::string out;
+  for (int k = 0; k < times; ++k) out += text;
+  return out;
+}
+
+// Keys that replace a field row's value: Home, Down to the row, the text,
+// then Delete over the rest of the row's 35 columns.
+std::string retype(int rows_down, const std::string& text) {
+  return kHome + repeat(kDown, rows_down) + text +
+         repeat(kDelete, 35 - static_cast<int>(text.size()));
+}
+
+// What an 80 by 25 terminal shows after `output`: the cursor moves, screen
+// clears and characters of the program's frames (colours are not kept).
+struct TerminalView {
+  std::vector<std::string> rows;
+  int cursor_row = 1, cursor_col = 1;  // counted from 1
+};
+
+TerminalView terminal_screen(const std::string& output) {
+  std::vector<std::vector<std::string>> cells(25, std::vector<std::string>(80, " "));
+  int row = 0, col = 0;
+  for (size_t i = 0; i < output.size();) {
+    unsigned char ch = static_cast<unsigned char>(output[i]);
+    if (ch == 0x1b && i + 1 < output.size() && output[i + 1] == '[') {
+      size_t end = i + 2;
+      while (end < output.size() && !(output[end] >= 0x40 && output[end] <= 0x7e)) ++end;
+      std::string params = output.substr(i + 2, end - i - 2);
+      char final = end < output.size() ? output[end] : 0;
+      if (final == 'H') {
+        int r = 1, c = 1;
+        sscanf(params.c_str(), "%d;%d", &r, &c);
+        row = std::clamp(r, 1, 25) - 1;
+        col = std::clamp(c, 1, 80) - 1;
+      } else if (final == 'J' && params == "2") {
+        for (auto& line : cells) std::fill(line.begin(), line.end(), " ");
+      }
+      i = end + 1;
+      continue;
+    }
+    if (ch == '\r') {
+      col = 0;
+      ++i;
+      continue;
+    }
+    if (ch == '\n') {
+      row = std::min(row + 1, 24);
+      ++i;
+      continue;
+    }
+    if (ch < 0x20) {
+      ++i;
+      continue;
+    }
+    size_t length = ch < 0x80 ? 1 : ch < 0xe0 ? 2 : ch < 0xf0 ? 3 : 4;
+    if (col < 80) cells[row][col] = output.substr(i, length);
+    ++col;
+    i += length;
+  }
+  TerminalView view;
+  for (const auto& line : cells) {
+    std::string text;
+    for (const std::string& cell : line) text += cell;
+    view.rows.push_back(text);
+  }
+  view.cursor_row = row + 1;
+  view.cursor_col = col + 1;
+  return view;
+}
+
+bool shows(const TerminalView& screen, int row, const std::string& text) {
+  return screen.rows[row - 1].find(text) != std::string::npos;
+}
+
+// The program in a pseudo-terminal of 80 by 25.
+class PtyProgram {
+ public:
+  PtyProgram(const fs::path& cwd, const fs::path& drive_c, const std::string& tail) {
+    std::vector<std::string> args = {kFaketime, "-f", "+0 x20", VK_BINARY, tail};
+    std::vector<std::string> env = {
+        "VKMENU_DRIVE_C=" + drive_c.string(), "TERM=xterm", "PATH=/usr/bin:/bin",
+        "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0", "NO_FAKE_STAT=1"};
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string dir = cwd.string();
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      if (chdir(dir.c_str()) == 0) execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+  }
+
+  ~PtyProgram() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+
+  bool started() const { return pid_ > 0; }
+
+  // Reads the program's output until it holds `text`; false on timeout or exit.
+  bool wait_for(const std::string& text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (output_.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline || !drain(100)) return false;
+    }
+    return true;
+  }
+
+  // Reads until the program has been quiet for a moment (a frame is whole).
+  void settle() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    size_t seen;
+    do {
+      seen = output_.size();
+      drain(200);
+    } while (output_.size() != seen && std::chrono::steady_clock::now() < deadline);
+  }
+
+  void type(const std::string& keys) {
+    size_t done = 0;
+    while (done < keys.size()) {
+      ssize_t n = write(master_, keys.data() + done, keys.size() - done);
+      if (n <= 0) return;
+      done += static_cast<size_t>(n);
+    }
+  }
+
+  // Reads until the program has ended and returns its exit status (-1 when
+  // it had to be stopped).
+  int finish() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (drain(100))
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    exited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  const std::string& output() const { return output_; }
+
+ private:
+  // False once the terminal has closed (the program ended).
+  bool drain(int timeout_ms) {
+    pollfd request{master_, POLLIN, 0};
+    if (::poll(&request, 1, timeout_ms) <= 0) return true;
+    char buffer[4096];
+    ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    output_.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  bool exited_ = false;
+  std::string output_;
+};
+
+class ConfigurationInTerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(kFaketime, X_OK) != 0) GTEST_SKIP() << "faketime is not installed";
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::path(testing::TempDir()) / ("vk-pty-" + std::string(info->name()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "WC30");
+    fs::create_directories(root_ / "LIVECAT");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void write_file(const std::string& relative, const std::string& bytes) {
+    std::ofstream out(root_ / relative, std::ios::binary);
+    out << bytes;
+  }
+  std::string read_file(const std::string& relative) const {
+    std::ifstream in(root_ / relative, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static std::string crlf_lines(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(ConfigurationInTerminal, SysopConfiguresABoardWithSlashO) {
+  write_file("LIVECAT/mnames.lst", "MAIN Main menu\r\nGames\r\n");
+  for (const char* node : {"NODE1", "NODE2", "NODE3"}) fs::create_directories(root_ / node);
+
+  PtyProgram program(root_ / "WC30", root_, "/o");
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.wait_for("JOHN DOE")) << program.output();
+  program.settle();
+  TerminalView settings = terminal_screen(program.output());
+  EXPECT_TRUE(shows(settings, 7, "\u2551 Sysop's Name           : Tobin Kestrelby "));
+  EXPECT_TRUE(shows(settings, 17, "\u2551 Path to LIVECAT Files  : C:\\WC30\\LIVECAT "));
+  EXPECT_EQ(settings.cursor_row, 7);  // typing starts in the first field
+  EXPECT_EQ(settings.cursor_col, 33);
+  // Settings: a new BBS name and LiveCat directory; "n" once, then the alias and "Y".
+  program.type(kDown + "Harbor Lights BBS" + repeat(kDelete, 18));
+  program.type(retype(10, "C:\\LIVECAT") + "\tn\r");
+  program.type(retype(14, "SYSOP") + "\tY\r");
+  ASSERT_TRUE(program.wait_for("ERASE all Node Paths")) << program.output();
+  // Nodes: two of them, the third row cleared.
+  program.type(retype(0, "C:\\NODE1") + retype(1, "C:\\NODE2") + retype(2, "") + "\ty\r");
+  ASSERT_TRUE(program.wait_for("Short Description")) << program.output();
+  program.type("Main doors\rArcade games\tY\r");
+  EXPECT_EQ(program.finish(), 0);
+
+  std::vector<std::string> lines = {"Tobin Kestrelby",
+                                    "Harbor Lights BBS",
+                                    "",
+                                    "2,1",
+                                    "C:\\WC30\\DISP\\HELLO9N.BBS",
+                                    "",
+                                    "C:\\WC30\\DISP1\\HELLO9N.BBS",
+                                    "",
+                                    "Y",
+                                    "N",
+                                    "C:\\LIVECAT",
+                                    "C:\\WC30\\WCPRO.BBS",
+                                    "C:\\WC30\\BULL\\BULL12.BBS",
+                                    "C:\\WC30\\BULL\\BULL50.BBS",
+                                    "SYSOP",
+                                    "C:\\NODE1",
+                                    "C:\\NODE2",
+                                    ""};
+  for (int node = 4; node <= 15; ++node)
+    lines.push_back("C:\\WC30\\WCWORK\\NODE" + std::to_string(node));
+  const std::string written = crlf_lines(lines);
+  EXPECT_EQ(read_file("WC30/VK-MENU.CFG"), written);
+  EXPECT_EQ(read_file("NODE1/VK-MENU.CFG"), written);
+  EXPECT_EQ(read_file("NODE2/VK-MENU.CFG"), written);
+  EXPECT_FALSE(fs::exists(root_ / "NODE3/VK-MENU.CFG"));
+  EXPECT_EQ(read_file("LIVECAT/MAIN.HDR"), column_title_line("Main doors") + "\r\n");
+  EXPECT_EQ(read_file("LIVECAT/GAMES.HDR"), column_title_line("Arcade games") + "\r\n");
+  EXPECT_FALSE(fs::exists(root_ / "WC30/TEMP.TTT"));
+  TerminalView screen = terminal_screen(program.output());
+  EXPECT_TRUE(
+      shows(screen, 2, "\u2551                   Velotrak Menu  V0.995                  \u2551"));
+  EXPECT_TRUE(shows(screen, 5, "What's Left to Do?"));
+  EXPECT_TRUE(shows(screen, 18, "VK-MENU SPACE A %N"));
+}
+
+TEST_F(ConfigurationInTerminal, SysopUpgradesAnOlderFileWithSlashU) {
+  write_file("WC30/VK-MENU.CFG",
+             crlf_lines({"john smith", "my bbs", "", "3,4", "c:\\livecat", "C:\\STAT.BBS",
+                         "C:\\BULL.BBS", "C:\\N1", "C:\\N2", "C:\\N3"}));
+  for (const char* node : {"N1", "N2", "N3"}) fs::create_directories(root_ / node);
+
+  PtyProgram program(root_ / "WC30", root_, "/U");
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.wait_for("JOHN SMITH")) << program.output();
+  program.type("\tY\r\tY\r");
+  EXPECT_EQ(program.finish(), 0);
+
+  std::vector<std::string> lines = {"JOHN SMITH",
+                                    "MY BBS",
+                                    "",
+                                    "3,4",
+                                    "C:\\WC30\\DISP\\HELLO9N.BBS",
+                                    "",
+                                    "C:\\WC30\\DISP1\\HELLO9N.BBS",
+                                    "",
+                                    "Y",
+                                    "N",
+                                    "C:\\LIVECAT",
+                                    "C:\\STAT.BBS",
+                                    "C:\\BULL.BBS",
+                                    "C:\\WC30\\BULL\\BULL50.BBS",
+                                    "JOHN DOE",
+                                    "C:\\N1",
+                                    "C:\\N2",
+                                    "C:\\N3"};
+  lines.resize(30);
+  const std::string written = crlf_lines(lines);
+  EXPECT_EQ(read_file("WC30/VK-MENU.CFG"), written);
+  for (const char* node : {"N1", "N2", "N3"})
+    EXPECT_EQ(read_file(std::string(node) + "/VK-MENU.CFG"), written) << node;
+  TerminalView screen = terminal_screen(program.output());
+  EXPECT_TRUE(shows(screen, 7, "Upgrade Completed"));  // the last thing on the screen
+  EXPECT_TRUE(shows(screen, 6, "\u2554\u2550\u2550"));
+  EXPECT_FALSE(shows(screen, 5, "What's Left to Do?"));
+}
+
+}  // namespace
+}  // namespace vk
