@@ -203,9 +203,10 @@ class ConfigurationInTerminal : public testing::Test {
  protected:
   void SetUp() override {
     if (access(kFaketime, X_OK) != 0) GTEST_SKIP() << "faketime is not installed";
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::path(testing::TempDir()) / ("vk-pty-" + std::string(info->name()));
-    fs::remove_all(root_);
+    // A directory of its own, so runs of the suite side by side never meet.
+    std::string pattern = testing::TempDir() + "vk-pty-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
     fs::create_directories(root_ / "WC30");
     fs::create_directories(root_ / "LIVECAT");
   }

@@ -22,9 +22,19 @@ std::string door_sys(size_t count, const std::string& name, const std::string& a
   return bytes;
 }
 
+// The real drop files written by other boards' hosts live beside the
+// project, not in it: VKMENU_FIXTURES names their directory, else the
+// shared fixtures next to the checkout.
+std::string fixture_directory() {
+  if (const char* dir = std::getenv("VKMENU_FIXTURES")) return dir;
+  for (std::string dir : {std::string(VK_SOURCE_DIR "/../shared/fixtures/real-dropfiles"),
+                          std::string("/work/shared/fixtures/real-dropfiles")})
+    if (std::filesystem::is_directory(dir)) return dir;
+  return "";
+}
+
 std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(VK_SOURCE_DIR "/../shared/fixtures/real-dropfiles/") + name,
-                   std::ios::binary);
+  std::ifstream in(fixture_directory() + "/" + name, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
@@ -106,6 +116,8 @@ TEST(DropFile, ReadsRealHostDoorSysFiles) {
       {"doorsys-roo.sys", "FRANK BOYD", "FRANK BOYD"},
       {"doorsys-space-ace.sys", "BEAN ZILLA", "SYSOP"},
   };
+  if (fixture_directory().empty())
+    GTEST_SKIP() << "the real drop files are not beside this checkout (set VKMENU_FIXTURES)";
   for (const Case& c : cases) {
     std::string bytes = fixture(c.file);
     ASSERT_FALSE(bytes.empty()) << c.file;

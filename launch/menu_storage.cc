@@ -30,10 +30,11 @@ std::string menu_file(const Run& run, std::string_view menu_name, std::string_vi
 void write_storage_from_work(const Run& run, const std::string& storage_name,
                              std::string (*storage_line)(std::string_view)) {
   File work = File::open(run.livecat(kWorkFileRead), OpenMode::ReadExclusive);
-  File storage = File::open(storage_name, OpenMode::WriteExclusive);
-  while (!work.at_end()) storage.write_line(storage_line(work.read_line()));
-  storage.close();
+  std::string bytes;
+  while (!work.at_end()) bytes += storage_line(work.read_line()) + "\r\n";
   work.close();
+  // Replaced whole: a reader or a reset node never leaves a torn storage file.
+  replace_file(storage_name, bytes);
 }
 
 }  // namespace
@@ -111,9 +112,8 @@ void compare_menu_storage(const Run& run, std::string_view menu_name) {
     changed = storage.at_end() || !storage_line_matches(storage.read_line(), work_line);
   }
   work.close();
+  if (changed) write_storage_from_work(run, storage_name, reset_storage_line);
   storage.close();
-  if (!changed) return;
-  write_storage_from_work(run, storage_name, reset_storage_line);
 }
 
 void count_door(Run& run, std::string_view entry_with_comma, ReplaceFile replace) {

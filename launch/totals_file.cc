@@ -1,5 +1,6 @@
 #include "launch/totals_file.h"
 
+#include "platform/dos_path.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "run/text.h"
@@ -24,11 +25,11 @@ std::string first_record(std::string_view key) {
 void count_launch(const Run& run, const TotalsNames& names, std::string_view key,
                   ReplaceFile replace) {
   std::string temporary = run.livecat(kTotalsTemporary);
-  if (!file_exists(run.livecat(names.exists))) {
-    File totals = File::open(run.livecat(names.create), OpenMode::WriteExclusive);
-    totals.write_line(run.today());
-    totals.write_line(first_record(key));
-    totals.close();
+  // A totals file held by another node does not pass the exists test; only a
+  // name that is really free is created, and whole, so no reader meets it half-written.
+  if (!file_exists(run.livecat(names.exists)) &&
+      !resolve_dos_path(run.livecat(names.create)).exists) {
+    replace_file(run.livecat(names.create), run.today() + "\r\n" + first_record(key) + "\r\n");
     return;
   }
   // The totals file stays open (and locked) until its replacement is in place.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -86,6 +87,58 @@ std::string directory_of(const std::string& host) {
   size_t slash = host.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+// Writes all bytes; 0, or 2 for a failed or short write (a full disk).
+int write_all(int fd, const char* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    ssize_t w = fault_point_fails(FaultSite::Write) ? (errno = ENOSPC, -1)
+                                                    : ::write(fd, data + done, size - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return kFileNotFound;
+    done += static_cast<size_t>(w);
+  }
+  return 0;
+}
+
+// Puts a new file in place of `host` whole: `fill` writes a temporary in the
+// same directory, which gets `times` (when given), is synced, renamed over
+// the target, and the directory synced. A reader sees the old file or the
+// new one. Returns 0 or a DOS code; the target is untouched on failure.
+int install(const std::string& host, const std::function<int(int)>& fill,
+            const struct stat* times) {
+  std::string dir = directory_of(host);
+  std::string base = host.substr(dir == "/" ? 1 : dir.size() + 1);
+  std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".vk-XXXXXX";
+  int out = ::mkstemp(temp.data());
+  if (out < 0) return errno == ENOENT ? kFileNotFound : dos_code(errno);
+  int result = 0;
+  auto fail = [&](int code) {
+    if (result == 0) result = code;
+  };
+  struct stat old;
+  mode_t perms = ::stat(host.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  if (::fchmod(out, perms) != 0) fail(dos_code(errno));
+  if (result == 0) fail(fill(out));
+  if (result == 0 && times) {
+    struct timespec stamps[2] = {times->st_atim, times->st_mtim};
+    if (::futimens(out, stamps) != 0) fail(dos_code(errno));
+  }
+  if (result == 0 && (fault_point_fails(FaultSite::Sync) || ::fsync(out) != 0))
+    fail(kGeneralFailure);
+  if (::close(out) != 0) fail(kGeneralFailure);
+  if (result == 0 && ::rename(temp.c_str(), host.c_str()) != 0) fail(dos_code(errno));
+  if (result != 0) {
+    ::unlink(temp.c_str());
+    return result;
+  }
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    if (::fsync(dfd) != 0 && errno != EINVAL) result = kGeneralFailure;
+    ::close(dfd);
+  }
+  return result;
 }
 
 }  // namespace
@@ -369,63 +422,32 @@ int copy_file(std::string_view source, std::string_view destination) {
     return kSharingViolation;
   }
 
-  std::string dir = directory_of(dst.host);
-  std::string base = dst.host.substr(dir == "/" ? 1 : dir.size() + 1);
-  std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".vk-XXXXXX";
-  int out = ::mkstemp(temp.data());
-  if (out < 0) {
-    int err = errno;
-    ::close(in);
-    return err == ENOENT ? kFileNotFound : dos_code(err);
-  }
-  int result = 0;
-  auto fail = [&](int code) {
-    if (result == 0) result = code;
-  };
-  struct stat old;
-  mode_t perms = ::stat(dst.host.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  if (::fchmod(out, perms) != 0) fail(dos_code(errno));
-
-  char buf[64 * 1024];
-  while (result == 0) {
-    ssize_t n = ::read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      fail(kFileNotFound);
-      break;
-    }
-    if (n == 0) break;
-    ssize_t done = 0;
-    while (done < n) {
-      ssize_t w = fault_point_fails(FaultSite::Write) ? (errno = ENOSPC, -1)
-                                                      : ::write(out, buf + done, n - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        fail(kFileNotFound);  // a short write: the disk is full
-        break;
-      }
-      done += w;
-    }
-  }
+  int result = install(
+      dst.host,
+      [in](int out) {
+        char buf[64 * 1024];
+        for (;;) {
+          ssize_t n = ::read(in, buf, sizeof buf);
+          if (n < 0 && errno == EINTR) continue;
+          if (n < 0) return static_cast<int>(kFileNotFound);
+          if (n == 0) return 0;
+          if (int code = write_all(out, buf, static_cast<size_t>(n)); code != 0) return code;
+        }
+      },
+      &st);
   ::close(in);
-  if (result == 0) {
-    struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (::futimens(out, times) != 0) fail(dos_code(errno));
-  }
-  if (result == 0 && (fault_point_fails(FaultSite::Sync) || ::fsync(out) != 0))
-    fail(kGeneralFailure);
-  if (::close(out) != 0) fail(kGeneralFailure);
-  if (result == 0 && ::rename(temp.c_str(), dst.host.c_str()) != 0) fail(dos_code(errno));
-  if (result != 0) {
-    ::unlink(temp.c_str());
-    return result;
-  }
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    if (::fsync(dfd) != 0 && errno != EINVAL) result = kGeneralFailure;
-    ::close(dfd);
-  }
   return result;
+}
+
+void replace_file(std::string_view dos_path, std::string_view bytes) {
+  HostPath dst = resolve_dos_path(dos_path);
+  if (dst.exists && held_exclusively_elsewhere(dst.host))
+    fail_errno(EWOULDBLOCK, "cannot replace", dos_path);
+  int code = install(
+      dst.host, [bytes](int out) { return write_all(out, bytes.data(), bytes.size()); }, nullptr);
+  if (code != 0)
+    throw Fault(code, "cannot replace " + std::string(dos_path) + " (DOS error " +
+                          std::to_string(code) + "); it keeps its former contents");
 }
 
 void delete_file(std::string_view dos_path) {

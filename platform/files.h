@@ -72,6 +72,10 @@ bool file_exists(std::string_view dos_path);
 // 32 lock conflict, 19 read-only file system, 31 I/O error). Never throws.
 int copy_file(std::string_view source, std::string_view destination);
 
+// Replaces the file (or creates it) with exactly `bytes`, whole, in the way
+// copy_file does. Throws Fault when it cannot; the file is then untouched.
+void replace_file(std::string_view dos_path, std::string_view bytes);
+
 // Erases the file. Throws Fault when it is missing or cannot be erased.
 void delete_file(std::string_view dos_path);
 

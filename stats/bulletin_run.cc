@@ -34,18 +34,11 @@ void write_lines(File& file, const std::vector<std::string>& lines) {
 }
 
 // Callers read the bulletin and the screen files at any moment, so each is
-// written beside its target (same name, extension "VK$") and copied over it
-// whole.
+// replaced whole.
 void replace_whole(const std::string& target, const std::vector<std::string>& lines) {
-  size_t slash = target.find_last_of("\\/");
-  size_t dot = target.find('.', slash == std::string::npos ? 0 : slash + 1);
-  std::string temporary = target.substr(0, dot) + ".VK$";
-  File file = File::open(temporary, OpenMode::WriteExclusive);
-  write_lines(file, lines);
-  file.close();
-  if (int code = copy_file(temporary, target); code != 0)
-    throw Fault(code, "cannot replace " + target + " (DOS error " + std::to_string(code) + ")");
-  delete_file(temporary);
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  replace_file(target, bytes);
 }
 
 // `bulletin` holds what the bulletin has received so far in this run.
