@@ -16,10 +16,19 @@ std::string special_name(std::string_view raw_tail, size_t blank) {
   return trim(std::string_view(inner).substr(1, inner.size() - 2));
 }
 
+bool has_control_characters(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
+  return false;
+}
+
 }  // namespace
 
 LaunchCommand split_launch_command(std::string_view raw_tail) {
   LaunchCommand command;
+  // No batch file writes control characters; in a name they would end up in
+  // file names, logs and the callers' screens.
+  if (has_control_characters(raw_tail)) return command;
   size_t blank = raw_tail.find(' ');
   if (blank == std::string_view::npos) return command;
   command.menu_name = std::string(raw_tail.substr(0, blank));
@@ -32,7 +41,7 @@ LaunchCommand split_launch_command(std::string_view raw_tail) {
     return command;
   }
   std::string letter = blank + 1 < raw_tail.size() ? std::string(1, raw_tail[blank + 1]) : "";
-  command.door = "[" + trim(letter) + "]";
+  command.door = std::string("[").append(trim(letter)).append("]");
   if (blank + 3 < raw_tail.size()) command.node_number = std::string(1, raw_tail[blank + 3]);
   return command;
 }

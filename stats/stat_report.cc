@@ -61,9 +61,10 @@ std::string record_line(std::string_view name, std::string_view count_text,
 }
 
 std::string total_text(long double value) {
-  char digits[128];
-  std::snprintf(digits, sizeof digits, "%.0Lf", std::fabs(value));
-  return (value < 0 ? "-" : " ") + std::string(digits);
+  // The sign place: a blank for a count, as BASIC prints a number.
+  char text[130];
+  std::snprintf(text, sizeof text, "%c%.0Lf", value < 0 ? '-' : ' ', std::fabs(value));
+  return text;
 }
 
 Report build_report(ReportPart part, std::string_view since,

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <map>
 #include <random>
-#include <regex>
 
 #include "platform/files.h"
 #include "tests/program.h"
@@ -18,6 +17,32 @@ namespace vk::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// "MM-DD-YYYY" at `at`.
+bool date_at(const std::string& s, size_t at) {
+  if (s.size() < at + 10) return false;
+  for (size_t i = 0; i < 10; ++i) {
+    char c = s[at + i];
+    if ((i == 2 || i == 5) ? c != '-' : !std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// Temporaries of a failed run, which the next run rewrites freely.
+bool temporary_name(const std::string& name) {
+  static const char* const names[] = {"GARBAGE.TXT", "TEMP.VKM", "MENUWORK.TXT"};
+  for (const char* n : names)
+    if (name == n) return true;
+  std::string ext = fs::path(name).extension().string();
+  return name[0] == '.' || ext == ".AAA" || ext == ".BBB" || ext == ".TTT" || ext == ".SRT";
+}
+
+// One error log entry: "ERROR >>> " and a message, then the date and time.
+bool error_entry(const std::string& s) {
+  size_t eol = s.find("\r\n");
+  return s.rfind("ERROR >>> ", 0) == 0 && eol != std::string::npos && eol > 10 &&
+         date_at(s, eol + 2);
+}
 
 class BoardRuns : public ::testing::Test {
  protected:
@@ -36,7 +61,7 @@ class BoardRuns : public ::testing::Test {
     std::string path = "LIVECAT/" + name;
     if (!drive.exists(path)) return counts;
     std::string bytes = drive.read(path);
-    EXPECT_TRUE(std::regex_search(bytes, std::regex("^\\d\\d-\\d\\d-\\d{4}\r\n"))) << name;
+    EXPECT_TRUE(date_at(bytes, 0) && bytes.compare(10, 2, "\r\n") == 0) << name;
     EXPECT_TRUE(bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0) << name;
     size_t pos = bytes.find("\r\n") + 2;
     while (pos < bytes.size()) {
@@ -53,14 +78,11 @@ class BoardRuns : public ::testing::Test {
 
   // Sizes of the files that hold data (temporaries left by a failed run are rewritten freely).
   std::map<std::string, uintmax_t> sizes() {
-    static const std::regex temporary(
-        "GARBAGE\\.TXT|TEMP\\.VKM|MENUWORK\\.TXT|.*\\.(AAA|BBB|TTT|SRT)|\\..*");
     std::map<std::string, uintmax_t> s;
     for (const char* dir : {"LIVECAT", "DISP"})
       for (const auto& e : fs::directory_iterator(drive.host(dir))) {
         std::string name = e.path().filename().string();
-        if (!std::regex_match(name, temporary))
-          s[std::string(dir) + "/" + name] = fs::file_size(e.path());
+        if (!temporary_name(name)) s[std::string(dir) + "/" + name] = fs::file_size(e.path());
       }
     return s;
   }
@@ -125,8 +147,7 @@ TEST_F(BoardRuns, FailingFileOperationEndsInTheErrorLogAndShortensNothing) {
         // log itself failed, on its screen.
         std::string added;
         for (size_t i = 0; i < err.size(); ++i) added += err[i].substr(err_before[i].size());
-        bool logged =
-            std::regex_search(added, std::regex("^ERROR >>> \\S.*\r\n\\d\\d-\\d\\d-\\d{4} "));
+        bool logged = error_entry(added);
         EXPECT_TRUE(logged ||
                     r.output.find("The error log could not be written") != std::string::npos)
             << r.output;
