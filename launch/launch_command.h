@@ -25,8 +25,9 @@ struct LaunchCommand {
 
 // Splits the raw command tail (leading blanks dropped, capitals, trailing
 // blanks kept) into its words as the batch files write them. A tail without
-// a blank leaves every word empty. The node number of the normal form is the
-// one character two places after the door letter.
+// a blank, or holding a control character, leaves every word empty. The node
+// number of the normal form is the one character two places after the door
+// letter.
 LaunchCommand split_launch_command(std::string_view raw_tail);
 
 // True when the menu name may name files in the LiveCat directory: no drive,

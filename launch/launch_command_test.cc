@@ -63,6 +63,10 @@ TEST(LaunchCommand, ChecksTheWords) {
       {"C:SPACE A 3", kCommandIncorrect},
       {"SUB/SPACE A 3", kCommandIncorrect},
       {".. A 0", kCommandIncorrect},
+      {"SPACE\t A 3", kCommandIncorrect},
+      {"SPACE \x1b 3", kCommandIncorrect},
+      {"SPACE A 3\x1a", kCommandIncorrect},
+      {"/SPECIAL [TRADE\x1b[5mWARS] 3", kCommandIncorrect},
   };
   for (const Case& c : cases)
     EXPECT_EQ(command_problem(split_launch_command(c.tail)), c.problem) << c.tail;

@@ -9,6 +9,12 @@
 
 namespace vk {
 
+namespace {
+
+constexpr size_t kDosPathLength = 79;
+
+}  // namespace
+
 std::string apply_sysop_alias(const Config& config, std::string_view player_name) {
   if (player_name == config.sysop_name && !config.sysop_alias.empty()) return config.sysop_alias;
   return std::string(player_name);
@@ -16,7 +22,13 @@ std::string apply_sysop_alias(const Config& config, std::string_view player_name
 
 void launch_run(Run& run) {
   LaunchCommand command = split_launch_command(run.raw_tail);
-  if (std::string_view problem = command_problem(command); !problem.empty()) fail(run, problem);
+  std::string_view problem = command_problem(command);
+  // DOS reads only the first 79 characters of a path: a longer menu file
+  // name would address some other file.
+  if (problem.empty() && !command.special &&
+      run.livecat(command.menu_name + ".img").size() > kDosPathLength)
+    problem = kCommandIncorrect;
+  if (!problem.empty()) fail(run, problem);
   if (command.special) command.menu_name = kSpecialMenu;
   const std::string& menu = command.menu_name;
 

@@ -36,6 +36,9 @@ void count_launch(const Run& run, const TotalsNames& names, std::string_view key
   File totals = File::open(run.livecat(names.read), OpenMode::ReadExclusive);
   File work = File::open(temporary, OpenMode::WriteExclusive);
   bool counted = false;
+  // A file with no text (cut to nothing by a crash or by hand) is begun
+  // again, so its first record is not taken for the date line.
+  if (totals.at_end()) work.write_line(run.today());
   while (!totals.at_end()) {
     std::string line = totals.read_line();
     counted = counted || is_record_of(line, key);

@@ -46,8 +46,8 @@ using ReplaceFile = int (*)(std::string_view source, std::string_view destinatio
 // streams it through garbage.txt, appends a new key, and replaces the file
 // with copy_file while the totals file stays locked, so no other count can
 // slip in between. Creates the file (today's date, "key,1") when it is
-// missing. Throws Fault when any step fails, the replacement included; the
-// totals file is then left as it was.
+// missing or holds no text. Throws Fault when any step fails, the
+// replacement included; the totals file is then left as it was.
 void count_launch(const Run& run, const TotalsNames& names, std::string_view key,
                   ReplaceFile replace = copy_file);
 

@@ -67,6 +67,14 @@ TEST_F(TotalsOnDisk, FirstCountCreatesTheFile) {
   EXPECT_FALSE(drive.exists("LIVECAT/GARBAGE.TXT"));
 }
 
+TEST_F(TotalsOnDisk, AFileWithoutTextIsBegunAgain) {
+  for (const char* empty : {"", "\x1a"}) {
+    drive.write("LIVECAT/VK-USER.STR", empty);
+    count_launch(run, kUserStorage, "DIDE VEVU");
+    EXPECT_EQ(user_file(), "07-04-1993\r\nDIDE VEVU,1\r\n");
+  }
+}
+
 TEST_F(TotalsOnDisk, KnownAndNewKeysKeepTheOtherLines) {
   drive.write("LIVECAT/VK-USER.STR", "01-02-1990\r\nJIMBOB,4\r\nBOB,2.5\r\nAL,x\r\n");
   count_launch(run, kUserStorage, "BOB");

@@ -79,10 +79,6 @@ bool same_file(int fd, const std::string& host) {
          a.st_ino == b.st_ino;
 }
 
-std::string cut79(std::string_view name) {
-  return std::string(name.substr(0, 79));
-}
-
 std::string directory_of(const std::string& host) {
   size_t slash = host.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -375,7 +371,7 @@ const std::string& File::host_path() const {
 bool file_exists(std::string_view dos_path) {
   if (dos_path.empty()) return false;
   try {
-    HostPath where = resolve_dos_path(cut79(dos_path));
+    HostPath where = resolve_dos_path(dos_path);
     if (!where.exists) return false;
     int fd = ::open(where.host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -391,7 +387,7 @@ bool file_exists(std::string_view dos_path) {
 
 int copy_file(std::string_view source, std::string_view destination) {
   if (source.empty() || destination.empty()) return kFileNotFound;
-  std::string src_name = cut79(source), dst_name = cut79(destination);
+  std::string src_name(source), dst_name(destination);
   HostPath src, dst;
   try {
     src = resolve_dos_path(src_name);

@@ -62,7 +62,8 @@ class File {
 };
 
 // True when the file exists and can be opened for reading with deny-none
-// sharing. Never throws. Only the first 79 characters of the name count.
+// sharing. Never throws. Every operation here takes the whole name, so a
+// long name never names one file to one call and another to the next.
 bool file_exists(std::string_view dos_path);
 
 // Replaces `destination` whole with a copy of `source`, keeping the source's

@@ -127,7 +127,10 @@ TEST(FileExists, TrueOnlyForReadableFiles) {
   EXPECT_FALSE(file_exists("missing.txt"));
   EXPECT_FALSE(file_exists("ADIR"));
   EXPECT_FALSE(file_exists("Q:\\E.TXT"));
-  EXPECT_TRUE(file_exists("E.TXT" + std::string(76, ' ') + "JUNK"));  // first 79 characters only
+  // The whole name counts, as it does when the file is opened.
+  std::string deep(90, 'd');
+  drive.write(deep + "/ITEM.TXT", "x");
+  EXPECT_TRUE(file_exists("C:\\" + deep + "\\ITEM.TXT"));
 }
 
 TEST(CopyFile, ReplacesWholeAndKeepsDateAndTime) {
