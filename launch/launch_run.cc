@@ -11,7 +11,9 @@ namespace vk {
 
 namespace {
 
-constexpr size_t kDosPathLength = 79;
+// A DOS command tail held at most 127 characters, so no board's batch file
+// names a longer menu; a name past this is a mistake, not a menu.
+constexpr size_t kLongestMenuName = 64;
 
 }  // namespace
 
@@ -23,10 +25,7 @@ std::string apply_sysop_alias(const Config& config, std::string_view player_name
 void launch_run(Run& run) {
   LaunchCommand command = split_launch_command(run.raw_tail);
   std::string_view problem = command_problem(command);
-  // DOS reads only the first 79 characters of a path: a longer menu file
-  // name would address some other file.
-  if (problem.empty() && !command.special &&
-      run.livecat(command.menu_name + ".img").size() > kDosPathLength)
+  if (problem.empty() && !command.special && command.menu_name.size() > kLongestMenuName)
     problem = kCommandIncorrect;
   if (!problem.empty()) fail(run, problem);
   if (command.special) command.menu_name = kSpecialMenu;
