@@ -142,7 +142,9 @@ class PtyProgram {
   // Reads the program's output until it holds `text`; false on timeout or exit.
   bool wait_for(const std::string& text) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (output_.find(text) == std::string::npos) {
+    // The terminal may get a text in two frames, so look at the screen the
+    // frames make, not at the bytes.
+    while (!on_screen(text)) {
       if (std::chrono::steady_clock::now() > deadline || !drain(100)) return false;
     }
     return true;
@@ -180,6 +182,13 @@ class PtyProgram {
   }
 
   const std::string& output() const { return output_; }
+
+  bool on_screen(const std::string& text) const {
+    if (output_.find(text) != std::string::npos) return true;
+    for (const std::string& row : terminal_screen(output_).rows)
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
 
  private:
   // False once the terminal has closed (the program ended).

@@ -7,9 +7,20 @@
 
 namespace vk {
 
+namespace {
+
+// `s` without blanks at its ends, without a copy.
+std::string_view trimmed(std::string_view s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
 bool is_record_of(std::string_view line, std::string_view key) {
   size_t comma = line.find(',');
-  return comma != std::string_view::npos && trim(line.substr(0, comma)) == trim(key);
+  return comma != std::string_view::npos && trimmed(line.substr(0, comma)) == trimmed(key);
 }
 
 std::string counted_line(std::string_view line, std::string_view key) {
@@ -39,9 +50,14 @@ void count_launch(const Run& run, const TotalsNames& names, std::string_view key
   // A file with no text (cut to nothing by a crash or by hand) is begun
   // again, so its first record is not taken for the date line.
   if (totals.at_end()) work.write_line(run.today());
+  std::string line;  // one buffer for every line
   while (!totals.at_end()) {
-    std::string line = totals.read_line();
-    counted = counted || is_record_of(line, key);
+    totals.read_line(line);
+    if (!is_record_of(line, key)) {
+      work.write_line(line);
+      continue;
+    }
+    counted = true;
     work.write_line(counted_line(line, key));
   }
   if (!counted) work.write_line(first_record(key));

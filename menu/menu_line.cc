@@ -24,13 +24,17 @@ void overwrite(std::string& line, size_t column, std::string_view text) {
 // Puts the count of the first usage line whose door name occurs in the line.
 void merge_usage(std::string& line, const std::vector<std::string>& usage_list) {
   for (size_t i = 1; i < usage_list.size(); ++i) {
-    CommaFields fields;
+    std::string_view usage = usage_list[i];
+    size_t comma = usage.find(',');
     // A line without a comma names no door.
-    if (!comma_split(usage_list[i], fields)) continue;
-    std::string_view door(fields.first);
-    door.remove_suffix(1);
+    if (comma == std::string_view::npos) continue;
+    // The door name: the text before the comma without its leading blanks
+    // (the first field of the comma split without its comma), uncopied.
+    std::string_view door = usage.substr(0, comma);
+    size_t from = door.find_first_not_of(' ');
+    door = from == std::string_view::npos ? std::string_view() : door.substr(from);
     if (line.find(door) == std::string::npos) continue;
-    std::string count = "     " + fields.rest;
+    std::string count = "     " + trim(usage.substr(comma + 1));
     overwrite(line, kCountColumn, std::string_view(count).substr(count.size() - kCountWidth));
     return;
   }

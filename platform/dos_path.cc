@@ -201,8 +201,12 @@ HostPath resolve_dos_path(std::string_view dos_path) {
     bool last = i + 1 == stack.size();
     std::string exact = drop_trailing_blanks(stack[i]);
     struct stat st;
-    std::string found = ::lstat(join(host, exact).c_str(), &st) == 0
-                            ? exact
+    // The capital form is the first case-insensitive match a listing would
+    // give, so trying it first changes no result and spares the listing.
+    std::string capital = upper_text(exact);
+    std::string found = ::lstat(join(host, exact).c_str(), &st) == 0 ? exact
+                        : capital != exact && ::lstat(join(host, capital).c_str(), &st) == 0
+                            ? capital
                             : match_component(stack[i], list_directory(host));
     if (!last) {
       if (found.empty() || !is_directory(join(host, found)))

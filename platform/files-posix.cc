@@ -297,11 +297,17 @@ bool File::at_end() {
 }
 
 std::string File::read_line() {
+  std::string line;
+  read_line(line);
+  return line;
+}
+
+void File::read_line(std::string& line) {
   Impl& f = *impl_;
   if (at_end()) throw Fault(kReadPastEnd, "read past the end of " + f.dos_path);
-  std::string line;
+  line.clear();
   for (;;) {
-    if (!f.fill()) return line;
+    if (!f.fill()) return;
     const char* begin = f.in.data() + f.in_pos;
     const char* end = f.in.data() + f.in.size();
     const char* stop = begin;
@@ -309,11 +315,11 @@ std::string File::read_line() {
     line.append(begin, stop);
     f.in_pos += static_cast<size_t>(stop - begin);
     if (stop == end) continue;
-    if (*stop == kCtrlZ) return line;  // the Ctrl-Z stays: it ends the text
+    if (*stop == kCtrlZ) return;  // the Ctrl-Z stays: it ends the text
     char first = *stop;
     ++f.in_pos;
     if (first == '\r' && f.fill() && f.in[f.in_pos] == '\n') ++f.in_pos;
-    return line;
+    return;
   }
 }
 

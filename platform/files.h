@@ -40,6 +40,8 @@ class File {
   bool at_end();
   // The next line without its end. Throws Fault when at the end.
   std::string read_line();
+  // The same into `line`, reusing its storage: no allocation per line.
+  void read_line(std::string& line);
   // Writes the text followed by CR LF.
   void write_line(std::string_view text);
   // Writes the bytes as they are.

@@ -16,12 +16,18 @@ namespace vk {
 // begins with; 0 for a record without a comma.
 double record_count(std::string_view record);
 
-// Orders records highest count first with the board's exchange sort: for i
-// from the first record, for j from i to the last, j and i swap when j's
-// count is greater. Equal counts never swap directly, so ANN 1, BOB 1, CY 2
-// come out CY, BOB, ANN. `on_compare` runs once per comparison.
+// The order the board's exchange sort gives: for i from the first record, for
+// j from i to the last, j and i swap when j's count is greater. Equal counts
+// never swap directly, yet the exchanges reorder them: ANN 1, BOB 1, CY 2
+// come out CY, BOB, ANN. Returns, for each place of the sorted table, the
+// index in `counts` of the record that ends there. Computed count by count
+// in O(n log n), without the n^2/2 comparisons of the exchange sort.
+std::vector<size_t> exchange_sort_order(const std::vector<double>& counts);
+
+// Puts the records in the exchange sort's order (see above). `on_step` runs
+// once per record, so the busy indicator turns a bounded number of times.
 void sort_records(std::vector<std::string>& records,
-                  const std::function<void()>& on_compare = nullptr);
+                  const std::function<void()>& on_step = nullptr);
 
 // A record as the reset writes it: its text up to and including the first
 // comma, leading blanks removed, then "0". A record without a comma stays as

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fault.h"
@@ -45,13 +50,80 @@ TEST(StorageSort, OrdersByTheExchangeSequence) {
   }
 }
 
-TEST(StorageSort, ReportsEveryComparison) {
-  // n records take n(n+1)/2 - 1 comparisons.
-  for (auto [n, comparisons] : {std::pair{1, 0}, {2, 2}, {3, 5}, {10, 54}}) {
-    Records records(static_cast<size_t>(n), "X,1");
+// The exchange sort as the board has always run it: n(n+1)/2 - 1
+// comparisons. Returns where each record ends up, as exchange_sort_order.
+std::vector<size_t> plain_exchange_order(std::vector<double> counts) {
+  std::vector<size_t> order(counts.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  for (size_t i = 0; i + 1 < counts.size(); ++i) {
+    for (size_t j = i; j < counts.size(); ++j) {
+      if (counts[j] > counts[i]) {
+        std::swap(counts[i], counts[j]);
+        std::swap(order[i], order[j]);
+      }
+    }
+  }
+  return order;
+}
+
+TEST(StorageSort, RandomTablesComeOutInTheExchangeOrder) {
+  std::mt19937 random(1993);
+  // Few distinct counts make many ties, which the exchanges reorder.
+  for (int distinct : {1, 2, 3, 5, 10, 1000}) {
+    std::uniform_int_distribution<int> count(0, distinct - 1);
+    for (int table = 0; table < 400; ++table) {
+      std::vector<double> counts(static_cast<size_t>(table % 60));
+      for (double& c : counts) c = count(random);
+      ASSERT_EQ(exchange_sort_order(counts), plain_exchange_order(counts))
+          << distinct << " distinct counts, table " << table;
+    }
+  }
+}
+
+TEST(StorageSort, ShapedTablesComeOutInTheExchangeOrder) {
+  std::mt19937 random(2026);
+  // Each shape gives the count of record k out of n.
+  const struct {
+    const char* shape;
+    std::function<double(int k, int n)> count;
+  } shapes[] = {
+      {"ascending", [](int k, int) { return k; }},
+      {"descending", [](int k, int n) { return n - k; }},
+      {"all equal", [](int, int) { return 7; }},
+      {"ascending pairs", [](int k, int) { return k / 2; }},
+      {"ascending between zeros", [](int k, int) { return k % 2 ? k : 0; }},
+      {"sawtooth", [](int k, int) { return k % 17; }},
+      {"organ pipe", [](int k, int n) { return std::min(k, n - k); }},
+      {"few players who play daily",
+       [&random](int, int) {
+         return std::floor(1 / std::pow(std::uniform_real_distribution<>(0.001, 1)(random), 1.1));
+       }},
+      {"random", [&random](int, int) { return std::uniform_int_distribution<>(0, 40)(random); }},
+      {"fractions and signs",
+       [&random](int, int) { return std::uniform_int_distribution<>(-6, 6)(random) * 0.5; }},
+  };
+  for (const auto& s : shapes) {
+    for (int n : {2, 3, 50, 333, 1200}) {
+      std::vector<double> counts(static_cast<size_t>(n));
+      for (int k = 0; k < n; ++k) counts[static_cast<size_t>(k)] = s.count(k, n);
+      ASSERT_EQ(exchange_sort_order(counts), plain_exchange_order(counts)) << s.shape << ", " << n;
+    }
+  }
+}
+
+TEST(StorageSort, ZeroAndMinusZeroAreEqualCounts) {
+  const std::vector<double> counts = {0.0, -0.0, 1, -0.0, 0.0};
+  EXPECT_EQ(exchange_sort_order(counts), plain_exchange_order(counts));
+  EXPECT_EQ(exchange_sort_order(counts), (std::vector<size_t>{2, 1, 0, 3, 4}));
+}
+
+TEST(StorageSort, TurnsTheBusyIndicatorOncePerRecord) {
+  for (size_t n : {0, 1, 2, 10, 500}) {
+    Records records(n, "X,1");
+    for (size_t k = 0; k < n; k += 3) records[k] = "Y," + std::to_string(k);
     int seen = 0;
     sort_records(records, [&seen] { ++seen; });
-    EXPECT_EQ(seen, comparisons) << n;
+    EXPECT_EQ(seen, static_cast<int>(n));
   }
 }
 

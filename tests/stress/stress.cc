@@ -47,7 +47,13 @@ bool run_vk(const Options& o, const std::vector<std::string>& args) {
     if (::chdir(g_root.c_str()) != 0) _exit(126);
     ::setenv("VKMENU_DRIVE_C", g_root.c_str(), 1);
     ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
-    std::vector<std::string> argv = {"/usr/bin/faketime", "-f", "+0 x10", o.binary};
+    // The clock library goes straight into the run (the faketime wrapper
+    // leaves shared-memory clocks behind when its child is killed).
+    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                            "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1"})
+      if (::access(lib, R_OK) == 0) ::setenv("LD_PRELOAD", lib, 1);
+    ::setenv("FAKETIME", "+0 x10", 1);
+    std::vector<std::string> argv = {o.binary};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> c;
     for (auto& a : argv) c.push_back(a.data());
