@@ -7,6 +7,13 @@
 
 namespace vk {
 
+std::int64_t log_record_count(std::int64_t length) {
+  const std::int64_t record = static_cast<std::int64_t>(kLogRecord);
+  std::int64_t whole = length / record, part = length % record;
+  if (2 * part > record || (2 * part == record && whole % 2 == 1)) ++whole;
+  return whole;
+}
+
 namespace {
 
 constexpr size_t kEntryPrefix = 7;  // "[A] .. "

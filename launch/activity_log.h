@@ -3,6 +3,7 @@
 // 80 * n bytes before the end of the file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ namespace vk {
 
 inline constexpr std::string_view kActivityLog = "VELOTRAK.LOG";
 inline constexpr size_t kLogRecord = 80;
+
+// Records in a log of `length` bytes: the length over 80, to the nearest
+// whole number, a half going to the even one.
+std::int64_t log_record_count(std::int64_t length);
 
 // The door name a log record shows: for the menu "OTHER" the door text as
 // given; otherwise the entry text with its comma minus the "[A] .. " prefix

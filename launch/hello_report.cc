@@ -1,6 +1,5 @@
 #include "launch/hello_report.h"
 
-#include <cmath>
 
 #include "launch/activity_log.h"
 #include "platform/files.h"
@@ -34,10 +33,6 @@ std::string inside(size_t column, std::string_view text) {
 }
 
 }  // namespace
-
-std::int64_t activity_record_count(std::int64_t length) {
-  return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(length) / kLogRecord));
-}
 
 NewestRecords newest_records(std::string_view tail) {
   NewestRecords records;
@@ -97,7 +92,7 @@ std::vector<std::string> report_lines(std::string_view path, const NewestRecords
 void refresh_recent_activity(Run& run) {
   File log = File::open(run.livecat(kActivityLog), OpenMode::BinaryPlain);
   std::int64_t length = log.size();
-  if (activity_record_count(length) <= 5) {
+  if (log_record_count(length) <= 5) {
     log.close();
     return;
   }

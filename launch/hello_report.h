@@ -20,10 +20,6 @@ inline constexpr size_t kReportTail = 320;
 
 using NewestRecords = std::array<std::string, kReportRecords>;
 
-// The number of records in a log of `length` bytes: length / 80, rounded
-// half to even.
-std::int64_t activity_record_count(std::int64_t length);
-
 // The four newest records, newest first, from the last 320 bytes of the log:
 // the newest without its line feed, the others with CR LF.
 NewestRecords newest_records(std::string_view tail);

@@ -49,7 +49,7 @@ TEST(HelloReport, RecordCountRoundsHalfToEven) {
   struct Case {
     std::int64_t length, count;
   } cases[] = {{0, 0}, {400, 5}, {439, 5}, {440, 6}, {480, 6}, {520, 6}, {600, 8}};
-  for (const Case& c : cases) EXPECT_EQ(activity_record_count(c.length), c.count) << c.length;
+  for (const Case& c : cases) EXPECT_EQ(log_record_count(c.length), c.count) << c.length;
 }
 
 TEST(HelloReport, NewestRecordsComeFirst) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "launch/activity_log.h"
 #include "platform/files.h"
 #include "stats/busy.h"
 
@@ -26,12 +27,6 @@ std::string placed(std::string row, size_t col, std::string_view text) {
 }
 
 }  // namespace
-
-std::int64_t log_record_count(std::int64_t size) {
-  std::int64_t whole = size / kRecordBytes, part = size % kRecordBytes;
-  if (2 * part > kRecordBytes || (2 * part == kRecordBytes && whole % 2 == 1)) ++whole;
-  return whole;
-}
 
 HistoryCodes history_codes(PlainText plain, std::string_view at_codes,
                            std::string_view colour_codes) {

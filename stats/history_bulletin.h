@@ -12,10 +12,6 @@
 
 namespace vk {
 
-// Records in a log of `size` bytes: size / 80 rounded to the nearest whole
-// number, a half going to the even neighbour.
-std::int64_t log_record_count(std::int64_t size);
-
 // Fewer records than this make no bulletin; at most kHistoryRows are shown.
 inline constexpr std::int64_t kHistoryMinimum = 6;
 inline constexpr std::int64_t kHistoryRows = 200;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "launch/activity_log.h"
 #include "platform/files.h"
 #include "stats/stats_test_board.h"
 
