@@ -1,6 +1,5 @@
 #include "launch/hello_report.h"
 
-
 #include "launch/activity_log.h"
 #include "platform/files.h"
 #include "run/text.h"
@@ -103,8 +102,8 @@ void refresh_recent_activity(Run& run) {
     File report = File::open(temporary, OpenMode::WritePlain);
     for (const std::string& line : report_lines(path, records, run.config)) report.write_line(line);
     report.close();
-    copy_file(temporary, path);  // a hello file that cannot be written keeps its old picture
-    if (file_exists(temporary)) delete_file(temporary);
+    // A hello file that cannot be replaced keeps its old picture.
+    if (move_file(temporary, path) != 0 && file_exists(temporary)) delete_file(temporary);
   }
 }
 

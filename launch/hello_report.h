@@ -36,8 +36,8 @@ std::vector<std::string> report_lines(std::string_view path, const NewestRecords
                                       const Config& config);
 
 // Rewrites the hello files from the log when it holds more than five
-// records: each through temp.vkm and copy_file (a hello file that cannot be
-// replaced keeps what it had).
+// records: each written into temp.vkm, which is then put in its place (a
+// hello file that cannot be replaced keeps what it had).
 void refresh_recent_activity(Run& run);
 
 }  // namespace vk

@@ -146,7 +146,6 @@ void record_launch(Run& run, std::string_view menu_name, std::string_view door_k
     throw Fault(code, "cannot replace " + storage_name + " with " + temporary + " (DOS error " +
                           std::to_string(code) + ")");
   storage.close();
-  delete_file(temporary);
 }
 
 }  // namespace vk

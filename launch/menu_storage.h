@@ -62,13 +62,13 @@ void compare_menu_storage(const Run& run, std::string_view menu_name);
 
 // Count door: shows the playing box with the door name and counts it in the
 // game storage file. Takes an entry text with its comma.
-void count_door(Run& run, std::string_view entry_with_comma, ReplaceFile replace = copy_file);
+void count_door(Run& run, std::string_view entry_with_comma, ReplaceFile replace = move_file);
 
 // Record launch: every storage line that begins with the door key gets the
 // player, date and time; its door is counted and logged. <menu>.str is
 // replaced whole from <menu>.ttt while it stays locked. The player name is
 // padded or cut to 20 characters in place.
 void record_launch(Run& run, std::string_view menu_name, std::string_view door_key,
-                   std::string& player_name, ReplaceFile replace = copy_file);
+                   std::string& player_name, ReplaceFile replace = move_file);
 
 }  // namespace vk

@@ -68,7 +68,6 @@ void count_launch(const Run& run, const TotalsNames& names, std::string_view key
                           std::string(key) + " is not counted (DOS error " + std::to_string(code) +
                           ")");
   totals.close();
-  delete_file(temporary);
 }
 
 }  // namespace vk

@@ -39,16 +39,17 @@ std::string counted_line(std::string_view line, std::string_view key);
 // The record of a key counted for the first time: "key,1".
 std::string first_record(std::string_view key);
 
-// Replaces a file whole; returns 0 or a DOS error code (copy_file's contract).
+// Puts a finished temporary in place of a file, whole, and erases the
+// temporary; returns 0 or a DOS error code (move_file's contract).
 using ReplaceFile = int (*)(std::string_view source, std::string_view destination);
 
 // Counts one launch of `key` in the totals file of the LiveCat directory:
-// streams it through garbage.txt, appends a new key, and replaces the file
-// with copy_file while the totals file stays locked, so no other count can
+// streams it through garbage.txt, appends a new key, and puts garbage.txt
+// in its place while the totals file stays locked, so no other count can
 // slip in between. Creates the file (today's date, "key,1") when it is
 // missing or holds no text. Throws Fault when any step fails, the
 // replacement included; the totals file is then left as it was.
 void count_launch(const Run& run, const TotalsNames& names, std::string_view key,
-                  ReplaceFile replace = copy_file);
+                  ReplaceFile replace = move_file);
 
 }  // namespace vk

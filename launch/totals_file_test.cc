@@ -94,14 +94,14 @@ TEST_F(TotalsOnDisk, ReadsFilesWrittenByOtherTools) {
 }
 
 // A replacement that checks the totals file is still locked against other
-// nodes while it is replaced, then copies as usual.
+// nodes while it is replaced, then replaces as usual.
 bool locked_during_replace = false;
 std::string locked_host;
 int replace_checking_lock(std::string_view source, std::string_view destination) {
   int fd = ::open(locked_host.c_str(), O_RDONLY);
   locked_during_replace = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0;
   if (fd >= 0) ::close(fd);
-  return copy_file(source, destination);
+  return move_file(source, destination);
 }
 
 int replace_failing(std::string_view, std::string_view) {

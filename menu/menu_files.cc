@@ -79,11 +79,11 @@ void build_menu_files(Run& run, const std::string& menu_name) {
   write_plain_picture(run, menu_name, usage_list, aaa_path);
   write_coloured_picture(run, aaa_path, bbb_path);
 
-  // A display file whose copy fails keeps its last picture until the next launch.
-  copy_file(aaa_path, run.livecat(menu_name + ".asc"));
-  copy_file(bbb_path, run.livecat(menu_name + ".scr"));
-  if (file_exists(aaa_path)) delete_file(aaa_path);
-  if (file_exists(bbb_path)) delete_file(bbb_path);
+  // A display file that cannot be replaced keeps its last picture until the next launch.
+  if (move_file(aaa_path, run.livecat(menu_name + ".asc")) != 0 && file_exists(aaa_path))
+    delete_file(aaa_path);
+  if (move_file(bbb_path, run.livecat(menu_name + ".scr")) != 0 && file_exists(bbb_path))
+    delete_file(bbb_path);
 }
 
 }  // namespace vk

@@ -98,6 +98,15 @@ int write_all(int fd, const char* data, size_t size) {
   return 0;
 }
 
+// Syncs the directory, so that a rename in it survives a crash.
+int sync_directory(const std::string& dir) {
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return 0;
+  int result = ::fsync(dfd) != 0 && errno != EINVAL ? kGeneralFailure : 0;
+  ::close(dfd);
+  return result;
+}
+
 // Puts a new file in place of `host` whole: `fill` writes a temporary in the
 // same directory, which gets `times` (when given), is synced, renamed over
 // the target, and the directory synced. A reader sees the old file or the
@@ -129,12 +138,46 @@ int install(const std::string& host, const std::function<int(int)>& fill,
     ::unlink(temp.c_str());
     return result;
   }
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    if (::fsync(dfd) != 0 && errno != EINVAL) result = kGeneralFailure;
-    ::close(dfd);
+  return sync_directory(dir);
+}
+
+// What a copy or a move makes sure of before it touches the destination:
+// the source exists and no other node is writing it (it is then held open,
+// shared, in `in`), and no other node holds the destination.
+struct Placement {
+  HostPath src, dst;
+  int in = -1;
+  struct stat st {};
+
+  Placement() = default;
+  Placement(const Placement&) = delete;
+  Placement& operator=(const Placement&) = delete;
+  ~Placement() {
+    if (in >= 0) ::close(in);
   }
-  return result;
+};
+
+int prepare_placement(std::string_view source, std::string_view destination, Placement& p) {
+  if (source.empty() || destination.empty()) return kFileNotFound;
+  try {
+    p.src = resolve_dos_path(source);
+  } catch (const Fault& f) {
+    return f.code();
+  }
+  if (!p.src.exists) return kFileNotFound;
+  try {
+    p.dst = resolve_dos_path(destination);
+  } catch (const Fault&) {
+    return kFileNotFound;
+  }
+  if (fault_point_fails(FaultSite::Copy)) return fault_point_code();
+
+  p.in = ::open(p.src.host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (p.in < 0) return dos_code(errno);
+  if (::fstat(p.in, &p.st) != 0 || S_ISDIR(p.st.st_mode)) return kFileNotFound;
+  if (!locked_by_us(p.st) && ::flock(p.in, LOCK_SH | LOCK_NB) != 0) return kSharingViolation;
+  if (p.dst.exists && held_exclusively_elsewhere(p.dst.host)) return kSharingViolation;
+  return 0;
 }
 
 }  // namespace
@@ -392,40 +435,11 @@ bool file_exists(std::string_view dos_path) {
 }
 
 int copy_file(std::string_view source, std::string_view destination) {
-  if (source.empty() || destination.empty()) return kFileNotFound;
-  std::string src_name(source), dst_name(destination);
-  HostPath src, dst;
-  try {
-    src = resolve_dos_path(src_name);
-  } catch (const Fault& f) {
-    return f.code();
-  }
-  if (!src.exists) return kFileNotFound;
-  try {
-    dst = resolve_dos_path(dst_name);
-  } catch (const Fault&) {
-    return kFileNotFound;
-  }
-  if (fault_point_fails(FaultSite::Copy)) return fault_point_code();
-
-  int in = ::open(src.host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return dos_code(errno);
-  struct stat st;
-  if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(in);
-    return kFileNotFound;
-  }
-  if (!locked_by_us(st) && ::flock(in, LOCK_SH | LOCK_NB) != 0) {
-    ::close(in);
-    return kSharingViolation;
-  }
-  if (dst.exists && held_exclusively_elsewhere(dst.host)) {
-    ::close(in);
-    return kSharingViolation;
-  }
-
-  int result = install(
-      dst.host,
+  Placement p;
+  if (int code = prepare_placement(source, destination, p); code != 0) return code;
+  int in = p.in;
+  return install(
+      p.dst.host,
       [in](int out) {
         char buf[64 * 1024];
         for (;;) {
@@ -436,9 +450,24 @@ int copy_file(std::string_view source, std::string_view destination) {
           if (int code = write_all(out, buf, static_cast<size_t>(n)); code != 0) return code;
         }
       },
-      &st);
-  ::close(in);
-  return result;
+      &p.st);
+}
+
+int move_file(std::string_view source, std::string_view destination) {
+  Placement p;
+  if (int code = prepare_placement(source, destination, p); code != 0) return code;
+  struct stat old;
+  if (p.dst.exists && ::stat(p.dst.host.c_str(), &old) == 0 &&
+      (old.st_mode & 07777) != (p.st.st_mode & 07777) && ::fchmod(p.in, old.st_mode & 07777) != 0)
+    return dos_code(errno);
+  if (fault_point_fails(FaultSite::Sync) || ::fsync(p.in) != 0) return kGeneralFailure;
+  if (::rename(p.src.host.c_str(), p.dst.host.c_str()) != 0) {
+    if (errno != EXDEV) return dos_code(errno);
+    int code = copy_file(source, destination);
+    if (code == 0) ::unlink(p.src.host.c_str());  // a leftover source is only a stray temporary
+    return code;
+  }
+  return sync_directory(directory_of(p.dst.host));
 }
 
 void replace_file(std::string_view dos_path, std::string_view bytes) {

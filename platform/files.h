@@ -75,6 +75,14 @@ bool file_exists(std::string_view dos_path);
 // 32 lock conflict, 19 read-only file system, 31 I/O error). Never throws.
 int copy_file(std::string_view source, std::string_view destination);
 
+// Puts `source` in place of `destination` and erases the source, as a copy
+// followed by an erase would, but without writing the bytes again: the
+// source keeps its date and time, takes the destination's permissions, is
+// synced and renamed over the destination, and the directory is synced.
+// Across file systems it copies and erases. Returns 0 or a DOS code as
+// copy_file does; on failure both files stay as they were. Never throws.
+int move_file(std::string_view source, std::string_view destination);
+
 // Replaces the file (or creates it) with exactly `bytes`, whole, in the way
 // copy_file does. Throws Fault when it cannot; the file is then untouched.
 void replace_file(std::string_view dos_path, std::string_view bytes);

@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/fault.h"
 #include "tests/scratch.h"
@@ -162,6 +166,72 @@ TEST(CopyFile, ReportsCodesAndNeverThrows) {
   drive.write("LOCKED.TXT", "keep");
   File locked = File::open("LOCKED.TXT", OpenMode::ReadShared);
   EXPECT_EQ(copy_file("SRC.TXT", "LOCKED.TXT"), 0);  // deny-none readers do not block
+}
+
+TEST(MoveFile, PutsTheSourceInPlaceWithItsDateAndTheDestinationsPermissions) {
+  testing::ScratchDrive drive;
+  drive.write("SRC.TXT", std::string(1025, 'a'));
+  struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ::utimensat(AT_FDCWD, drive.host("SRC.TXT").c_str(), times, 0);
+  drive.write("dst.txt", "old contents");
+  ::chmod(drive.host("dst.txt").c_str(), 0640);
+  EXPECT_EQ(move_file("src.txt", "DST.TXT"), 0);
+  EXPECT_FALSE(drive.exists("SRC.TXT"));
+  EXPECT_EQ(drive.read("dst.txt"), std::string(1025, 'a'));  // kept its host name
+  struct stat st;
+  ASSERT_EQ(::stat(drive.host("dst.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, 1000000000);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  // Into another directory, under a name that is new there.
+  drive.write("T.TXT", "t");
+  drive.mkdir("SUB");
+  EXPECT_EQ(move_file("T.TXT", "C:\\sub\\new.txt"), 0);
+  EXPECT_EQ(drive.read("SUB/NEW.TXT"), "t");
+  EXPECT_FALSE(drive.exists("T.TXT"));
+}
+
+TEST(MoveFile, ReportsCodesAndLeavesBothFilesOnFailure) {
+  testing::ScratchDrive drive;
+  drive.write("SRC.TXT", "new");
+  EXPECT_EQ(move_file("MISSING.TXT", "D.TXT"), kFileNotFound);
+  EXPECT_FALSE(drive.exists("D.TXT"));
+  EXPECT_EQ(move_file("SRC.TXT", "C:\\NODIR\\D.TXT"), kFileNotFound);
+  EXPECT_EQ(move_file("", "D.TXT"), kFileNotFound);
+
+  // A destination another process holds exclusively is not replaced.
+  drive.write("HELD.TXT", "old");
+  int fd = ::open(drive.host("HELD.TXT").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(move_file("SRC.TXT", "HELD.TXT"), kSharingViolation);
+  ::close(fd);
+  EXPECT_EQ(drive.read("HELD.TXT"), "old");
+  EXPECT_EQ(drive.read("SRC.TXT"), "new");
+  EXPECT_EQ(move_file("SRC.TXT", "HELD.TXT"), 0);
+  EXPECT_EQ(drive.read("HELD.TXT"), "new");
+}
+
+TEST(MoveFile, CopiesAcrossFileSystems) {
+  testing::ScratchDrive drive;
+  char tmpl[] = "/dev/shm/vk-move-XXXXXX";
+  struct stat here, there;
+  if (::mkdtemp(tmpl) == nullptr) GTEST_SKIP() << "no /dev/shm here";
+  std::string other = tmpl;
+  if (::stat(drive.root().c_str(), &here) != 0 || ::stat(other.c_str(), &there) != 0 ||
+      here.st_dev == there.st_dev) {
+    std::filesystem::remove_all(other);
+    GTEST_SKIP() << "/dev/shm is on the same file system as " << drive.root();
+  }
+  ::setenv("VKMENU_DRIVE_D", other.c_str(), 1);
+  drive.write("SRC.TXT", "across");
+  EXPECT_EQ(move_file("SRC.TXT", "D:\\DST.TXT"), 0);
+  EXPECT_FALSE(drive.exists("SRC.TXT"));
+  std::ifstream in(other + "/DST.TXT");
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "across");
+  ::unsetenv("VKMENU_DRIVE_D");
+  std::filesystem::remove_all(other);
 }
 
 TEST(DeleteFile, MissingFileIsAFault) {

@@ -225,9 +225,8 @@ void sort_storage_file(Run& run, std::string_view name) {
   }
   out.close();
 
-  if (int code = copy_file(temp, path); code != 0)
+  if (int code = move_file(temp, path); code != 0)
     throw Fault(code, "cannot replace " + path + " with its sorted copy " + temp);
-  delete_file(temp);
   storage.close();
 }
 
