@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 
@@ -34,32 +35,54 @@ bool is_directory(const std::string& host) {
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The directory's entries in the order the file system gives them.
 std::vector<std::string> list_directory(const std::string& host) {
   std::vector<std::string> entries;
   if (DIR* dir = ::opendir(host.c_str())) {
     while (dirent* e = ::readdir(dir)) {
-      std::string name = e->d_name;
-      if (name != "." && name != "..") entries.push_back(name);
+      std::string_view name = e->d_name;
+      if (name != "." && name != "..") entries.emplace_back(name);
     }
     ::closedir(dir);
   }
-  std::sort(entries.begin(), entries.end());
   return entries;
+}
+
+// `entry` equals `capitals` (already in capitals) but for the case of its letters.
+bool equal_ignoring_case(std::string_view entry, std::string_view capitals) {
+  if (entry.size() != capitals.size()) return false;
+  for (size_t i = 0; i < entry.size(); ++i)
+    if (upper_char(entry[i]) != capitals[i]) return false;
+  return true;
 }
 
 std::string join(const std::string& dir, const std::string& name) {
   return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-// The host directory of drive `letter`, or empty when the drive has no disk.
-std::string drive_root(char letter) {
-  std::string var = std::string("VKMENU_DRIVE_") + letter;
-  if (const char* root = std::getenv(var.c_str()); root && *root) {
-    std::string r = root;
+// The host directory of every drive, read from the VKMENU_DRIVE_<letter>
+// variables in one pass over the environment; empty for a drive with no
+// disk. C: is the host's / unless its variable says otherwise.
+using DriveRoots = std::array<std::string, 26>;
+
+DriveRoots drive_roots() {
+  constexpr std::string_view kPrefix = "VKMENU_DRIVE_";
+  DriveRoots roots;
+  std::array<bool, 26> seen{};
+  for (char** env = environ; *env; ++env) {
+    std::string_view var = *env;
+    if (!var.starts_with(kPrefix) || var.size() < kPrefix.size() + 2 ||
+        var[kPrefix.size() + 1] != '=')
+      continue;
+    char letter = var[kPrefix.size()];
+    if (letter < 'A' || letter > 'Z' || seen[letter - 'A']) continue;
+    seen[letter - 'A'] = true;  // the first definition counts, as with getenv
+    std::string r(var.substr(kPrefix.size() + 2));
     while (r.size() > 1 && r.back() == '/') r.pop_back();
-    return r;
+    roots[letter - 'A'] = r;
   }
-  return letter == 'C' ? "/" : "";
+  if (!seen['C' - 'A'] || roots['C' - 'A'].empty()) roots['C' - 'A'] = "/";
+  return roots;
 }
 
 std::string current_directory() {
@@ -75,12 +98,12 @@ bool under(const std::string& path, const std::string& root) {
 }
 
 // The drive whose root holds `cwd` (the longest match), else C:.
-char current_drive(const std::string& cwd) {
+char current_drive(const std::string& cwd, const DriveRoots& roots) {
   char best = 'C';
   size_t best_len = 0;
   bool found = false;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    std::string root = drive_root(letter);
+    const std::string& root = roots[letter - 'A'];
     if (root.empty() || !under(cwd, root)) continue;
     size_t len = root == "/" ? 0 : root.size();
     if (!found || len > best_len) best = letter, best_len = len, found = true;
@@ -149,23 +172,33 @@ DosPathParts split_dos_path(std::string_view path) {
 
 std::string match_component(std::string_view component, const std::vector<std::string>& entries) {
   std::string name = drop_trailing_blanks(component);
-  for (const std::string& e : entries)
-    if (e == name) return e;
   std::string wanted = upper_text(name);
-  for (const std::string& e : entries)
-    if (upper_text(e) == wanted) return e;
   std::string short_form = dos_form(name);
-  for (const std::string& e : entries)
-    if (dos_form(e) == short_form) return e;
-  return "";
+  const std::string* by_case = nullptr;
+  const std::string* by_short_form = nullptr;
+  for (const std::string& e : entries) {
+    if (e == name) return e;
+    if (equal_ignoring_case(e, wanted)) {
+      if (!by_case || e < *by_case) by_case = &e;
+      continue;
+    }
+    // The 8.3 form of a name is empty or begins with its first letter in
+    // capitals, so most entries are passed over without building it.
+    if (by_case || (by_short_form && *by_short_form < e)) continue;
+    if (!e.empty() && !short_form.empty() && upper_char(e[0]) != short_form[0]) continue;
+    if (dos_form(e) == short_form) by_short_form = &e;
+  }
+  if (by_case) return *by_case;
+  return by_short_form ? *by_short_form : "";
 }
 
 HostPath resolve_dos_path(std::string_view dos_path) {
   DosPathParts parts = split_dos_path(dos_path);
   std::string cwd = current_directory();
-  char here = current_drive(cwd);
+  DriveRoots roots = drive_roots();
+  char here = current_drive(cwd, roots);
   char drive = parts.drive ? parts.drive : here;
-  std::string root = drive_root(drive);
+  std::string root = roots[drive - 'A'];
   if (root.empty())
     throw Fault(kPathNotFound, "drive " + std::string(1, drive) +
                                    ": has no disk (set VKMENU_DRIVE_" + std::string(1, drive) +
@@ -201,6 +234,11 @@ HostPath resolve_dos_path(std::string_view dos_path) {
     bool last = i + 1 == stack.size();
     std::string exact = drop_trailing_blanks(stack[i]);
     struct stat st;
+    // A directory spelt as it is on disk is the common case: one call.
+    if (!last && ::stat(join(host, exact).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      host = join(host, exact);
+      continue;
+    }
     // The capital form is the first case-insensitive match a listing would
     // give, so trying it first changes no result and spares the listing.
     std::string capital = upper_text(exact);

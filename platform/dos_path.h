@@ -24,8 +24,9 @@ struct DosPathParts {
 DosPathParts split_dos_path(std::string_view dos_path);
 
 // Picks the host entry that a DOS component names, in the lookup order:
-// exact, then ignoring case (first in byte order), then by 8.3 form.
-// Returns an empty string when none matches.
+// exact, then ignoring case, then by 8.3 form; among several entries of one
+// kind, the first in byte order. `entries` may come in any order. Returns
+// an empty string when none matches.
 std::string match_component(std::string_view component, const std::vector<std::string>& entries);
 
 // Where a DOS path lives on the host. `exists` tells whether the last

@@ -40,6 +40,12 @@ TEST(MatchComponent, ExactThenCaseThenShortForm) {
   EXPECT_EQ(match_component("LongerName.text", {"LONGERNA.TEX"}), "LONGERNA.TEX");
   EXPECT_EQ(match_component("X.STR  ", {"x.str"}), "x.str");
   EXPECT_EQ(match_component("missing", entries), "");
+  // A directory lists its entries in no particular order; of several that
+  // match in one way, the first in byte order is taken.
+  EXPECT_EQ(match_component("MENUWORK.TXT", {"menuwork.txt", "MenuWork.txt"}), "MenuWork.txt");
+  EXPECT_EQ(match_component("LONGERNA.TEX", {"longername.text2", "LongerName.texture", "LONGER"}),
+            "LongerName.texture");
+  EXPECT_EQ(match_component("longerna.tex", {"longername.text", "LONGERNA.TEX"}), "LONGERNA.TEX");
 }
 
 TEST(ResolveDosPath, MapsDrivesCaseAndNewFiles) {

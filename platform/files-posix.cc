@@ -73,10 +73,11 @@ bool held_exclusively_elsewhere(const std::string& host) {
   return held;
 }
 
-bool same_file(int fd, const std::string& host) {
-  struct stat a, b;
-  return ::fstat(fd, &a) == 0 && ::stat(host.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino;
+// True when `host` names the open file `fd`, whose status lands in `st`.
+bool same_file(int fd, const std::string& host, struct stat& st) {
+  struct stat named;
+  return ::fstat(fd, &st) == 0 && ::stat(host.c_str(), &named) == 0 && st.st_dev == named.st_dev &&
+         st.st_ino == named.st_ino;
 }
 
 std::string directory_of(const std::string& host) {
@@ -298,17 +299,18 @@ File File::open(std::string_view dos_path, OpenMode mode) {
   for (int attempt = 0;; ++attempt) {
     int fd = ::open(where.host.c_str(), flags, 0666);
     if (fd < 0) fail_errno(errno, "cannot open", dos_path);
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      fail_errno(EACCES, "cannot open", dos_path);
-    }
     if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
       int err = errno;
       ::close(fd);
       fail_errno(err, "cannot open", dos_path);
     }
-    if (!same_file(fd, where.host) && attempt < 10) {
+    struct stat st {};
+    bool same = same_file(fd, where.host, st);
+    if (S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      fail_errno(EACCES, "cannot open", dos_path);
+    }
+    if (!same && attempt < 10) {
       ::close(fd);
       if (reading && ::access(where.host.c_str(), F_OK) != 0)
         fail_errno(ENOENT, "cannot open", dos_path);
