@@ -50,9 +50,8 @@ void count_launch(const Run& run, const TotalsNames& names, std::string_view key
   // A file with no text (cut to nothing by a crash or by hand) is begun
   // again, so its first record is not taken for the date line.
   if (totals.at_end()) work.write_line(run.today());
-  std::string line;  // one buffer for every line
   while (!totals.at_end()) {
-    totals.read_line(line);
+    std::string_view line = totals.read_line_view();
     if (!is_record_of(line, key)) {
       work.write_line(line);
       continue;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -21,6 +22,22 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 constexpr size_t kBufferSize = 64 * 1024;
+
+// Where the line starting at `text` ends: the first CR, LF or Ctrl-Z at or
+// after `from`, or `size`. Searched a short stretch at a time, so a file
+// that never uses one of the three is not searched to its end per line.
+size_t line_end(const char* text, size_t from, size_t size) {
+  constexpr size_t kStretch = 64;
+  for (size_t at = from; at < size; at += kStretch) {
+    const char* begin = text + at;
+    const char* end = begin + std::min(kStretch, size - at);
+    const char* stop = end;
+    for (char c : {'\n', '\r', kCtrlZ})
+      if (auto* hit = static_cast<const char*>(std::memchr(begin, c, stop - begin))) stop = hit;
+    if (stop != end) return static_cast<size_t>(stop - text);
+  }
+  return size;
+}
 
 int dos_code(int err) {
   switch (err) {
@@ -241,17 +258,26 @@ struct File::Impl {
   }
 
   // Makes at least one unread byte available; false at the end of the file.
-  bool fill() {
-    if (in_pos < in.size()) return true;
+  bool fill() { return in_pos < in.size() || read_more(); }
+
+  // Reads more of the file after the unread bytes, which move to the front
+  // of the buffer; false at the end of the file.
+  bool read_more() {
     if (eof) return false;
-    in.resize(kBufferSize);
+    in.erase(0, in_pos);
     in_pos = 0;
+    size_t held = in.size();
+    in.resize(held + kBufferSize);
     for (;;) {
       fault_point(FaultSite::Read);
-      ssize_t n = ::read(fd, in.data(), in.size());
+      ssize_t n = ::read(fd, in.data() + held, kBufferSize);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) fail_errno(errno, "cannot read", dos_path);
-      in.resize(static_cast<size_t>(n));
+      if (n < 0) {
+        int err = errno;
+        in.resize(held);
+        fail_errno(err, "cannot read", dos_path);
+      }
+      in.resize(held + static_cast<size_t>(n));
       if (n == 0) eof = true;
       return n > 0;
     }
@@ -342,29 +368,35 @@ bool File::at_end() {
 }
 
 std::string File::read_line() {
-  std::string line;
-  read_line(line);
-  return line;
+  return std::string(read_line_view());
 }
 
 void File::read_line(std::string& line) {
+  line.assign(read_line_view());
+}
+
+std::string_view File::read_line_view() {
   Impl& f = *impl_;
   if (at_end()) throw Fault(kReadPastEnd, "read past the end of " + f.dos_path);
-  line.clear();
+  size_t scanned = 0;  // bytes of the line known to hold no line end
   for (;;) {
-    if (!f.fill()) return;
-    const char* begin = f.in.data() + f.in_pos;
-    const char* end = f.in.data() + f.in.size();
-    const char* stop = begin;
-    while (stop < end && *stop != '\r' && *stop != '\n' && *stop != kCtrlZ) ++stop;
-    line.append(begin, stop);
-    f.in_pos += static_cast<size_t>(stop - begin);
-    if (stop == end) continue;
-    if (*stop == kCtrlZ) return;  // the Ctrl-Z stays: it ends the text
-    char first = *stop;
-    ++f.in_pos;
-    if (first == '\r' && f.fill() && f.in[f.in_pos] == '\n') ++f.in_pos;
-    return;
+    size_t held = f.in.size() - f.in_pos;
+    size_t stop = line_end(f.in.data() + f.in_pos, scanned, held);
+    // A CR last in the buffer may yet be followed by its LF.
+    bool more = stop == held || (f.in[f.in_pos + stop] == '\r' && stop + 1 == held);
+    if (more && f.read_more()) {
+      scanned = stop;
+      continue;
+    }
+    held = f.in.size() - f.in_pos;  // reading more moved the line to the front
+    const char* line = f.in.data() + f.in_pos;
+    size_t used = stop;
+    if (stop < held && line[stop] != kCtrlZ) {  // the Ctrl-Z stays: it ends the text
+      ++used;
+      if (line[stop] == '\r' && used < held && line[used] == '\n') ++used;
+    }
+    f.in_pos += used;
+    return std::string_view(line, stop);
   }
 }
 

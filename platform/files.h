@@ -42,6 +42,8 @@ class File {
   std::string read_line();
   // The same into `line`, reusing its storage: no allocation per line.
   void read_line(std::string& line);
+  // The same without a copy: the view holds until the next read from the file.
+  std::string_view read_line_view();
   // Writes the text followed by CR LF.
   void write_line(std::string_view text);
   // Writes the bytes as they are.

@@ -43,6 +43,22 @@ TEST(File, ReadsEveryLineEnding) {
   }
 }
 
+TEST(File, ReadsLinesAcrossItsBufferAndLongerThanIt) {
+  testing::ScratchDrive drive;
+  // The CR of the first line ends the first 64 kB read, its LF begins the next.
+  std::vector<std::string> lines = {std::string(64 * 1024 - 1, 'x'), "after the pair",
+                                    std::string(200 * 1000, 'y')};
+  std::string bytes = lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\n";
+  for (int i = 0; i < 3000; ++i) {  // lines ended by CR alone, then by LF alone
+    lines.push_back("line " + std::to_string(i));
+    bytes += lines.back() + (i < 1500 ? "\r" : "\n");
+  }
+  lines.push_back("no end");
+  bytes += "no end";
+  drive.write("LONG.TXT", bytes);
+  EXPECT_EQ(read_all("LONG.TXT"), lines);
+}
+
 TEST(File, ReadPastTheEndIsAFault) {
   testing::ScratchDrive drive;
   drive.write("ONE.TXT", "only\r\n");
