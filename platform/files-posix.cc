@@ -205,8 +205,10 @@ struct File::Impl {
   OpenMode mode;
   std::string dos_path;
   std::string host;
-  std::string in;  // read buffer
-  size_t in_pos = 0;
+  // Bytes read ahead: [in_pos, in_end) of `in` are unread. The room after
+  // them is not cleared beforehand; only what is read lands there.
+  std::unique_ptr<char[]> in;
+  size_t in_capacity = 0, in_pos = 0, in_end = 0;
   bool eof = false;
   std::string out;  // write buffer
   bool exclusive = false;
@@ -258,26 +260,28 @@ struct File::Impl {
   }
 
   // Makes at least one unread byte available; false at the end of the file.
-  bool fill() { return in_pos < in.size() || read_more(); }
+  bool fill() { return in_pos < in_end || read_more(); }
 
   // Reads more of the file after the unread bytes, which move to the front
   // of the buffer; false at the end of the file.
   bool read_more() {
     if (eof) return false;
-    in.erase(0, in_pos);
+    if (in_pos > 0) std::memmove(in.get(), in.get() + in_pos, in_end - in_pos);
+    in_end -= in_pos;
     in_pos = 0;
-    size_t held = in.size();
-    in.resize(held + kBufferSize);
+    if (in_capacity - in_end < kBufferSize / 2) {  // a line longer than the buffer
+      size_t capacity = std::max(2 * in_capacity, in_end + kBufferSize);
+      auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+      if (in_end > 0) std::memcpy(bigger.get(), in.get(), in_end);
+      in = std::move(bigger);
+      in_capacity = capacity;
+    }
     for (;;) {
       fault_point(FaultSite::Read);
-      ssize_t n = ::read(fd, in.data() + held, kBufferSize);
+      ssize_t n = ::read(fd, in.get() + in_end, in_capacity - in_end);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        int err = errno;
-        in.resize(held);
-        fail_errno(err, "cannot read", dos_path);
-      }
-      in.resize(held + static_cast<size_t>(n));
+      if (n < 0) fail_errno(errno, "cannot read", dos_path);
+      in_end += static_cast<size_t>(n);
       if (n == 0) eof = true;
       return n > 0;
     }
@@ -380,16 +384,16 @@ std::string_view File::read_line_view() {
   if (at_end()) throw Fault(kReadPastEnd, "read past the end of " + f.dos_path);
   size_t scanned = 0;  // bytes of the line known to hold no line end
   for (;;) {
-    size_t held = f.in.size() - f.in_pos;
-    size_t stop = line_end(f.in.data() + f.in_pos, scanned, held);
+    size_t held = f.in_end - f.in_pos;
+    size_t stop = line_end(f.in.get() + f.in_pos, scanned, held);
     // A CR last in the buffer may yet be followed by its LF.
     bool more = stop == held || (f.in[f.in_pos + stop] == '\r' && stop + 1 == held);
     if (more && f.read_more()) {
       scanned = stop;
       continue;
     }
-    held = f.in.size() - f.in_pos;  // reading more moved the line to the front
-    const char* line = f.in.data() + f.in_pos;
+    held = f.in_end - f.in_pos;  // reading more moved the line to the front
+    const char* line = f.in.get() + f.in_pos;
     size_t used = stop;
     if (stop < held && line[stop] != kCtrlZ) {  // the Ctrl-Z stays: it ends the text
       ++used;
