@@ -19,8 +19,11 @@ std::string_view trimmed(std::string_view s) {
 }  // namespace
 
 bool is_record_of(std::string_view line, std::string_view key) {
+  std::string_view wanted = trimmed(key);
+  // Most lines are other keys' records, and their first letter tells.
+  if (!wanted.empty() && !line.empty() && line[0] != ' ' && line[0] != wanted[0]) return false;
   size_t comma = line.find(',');
-  return comma != std::string_view::npos && trimmed(line.substr(0, comma)) == trimmed(key);
+  return comma != std::string_view::npos && trimmed(line.substr(0, comma)) == wanted;
 }
 
 std::string counted_line(std::string_view line, std::string_view key) {

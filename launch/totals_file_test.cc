@@ -21,6 +21,7 @@ TEST(TotalsFile, RecognisesRecordsOfAKey) {
       {"BOB,3", "BOB", true},     {"  BOB  ,3", "BOB", true}, {"BOB,3", " BOB ", true},
       {"JIMBOB,3", "BOB", false}, {"BOB,3", "JIMBOB", false}, {"07-04-1993", "07-04-1993", false},
       {",4", "", true},           {"BOB", "BOB", false},      {"Chess,2", "CHESS", false},
+      {"", "BOB", false},         {"  ,4", "", true},
   };
   for (const Case& c : cases) EXPECT_EQ(is_record_of(c.line, c.key), c.record) << c.line;
 }
