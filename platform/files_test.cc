@@ -170,14 +170,23 @@ TEST(CopyFile, ReplacesWholeAndKeepsDateAndTime) {
   EXPECT_EQ(drive.read("E2.TXT"), "");
 }
 
-TEST(CopyFile, ReportsCodesAndNeverThrows) {
+// A copy and a move check their two names in the same way.
+TEST(CopyFile, CopyAndMoveReportCodesAndNeverThrow) {
+  for (auto place : {copy_file, move_file}) {
+    testing::ScratchDrive drive;
+    drive.write("SRC.TXT", "x");
+    EXPECT_EQ(place("MISSING.TXT", "D.TXT"), kFileNotFound);
+    EXPECT_FALSE(drive.exists("D.TXT"));
+    EXPECT_EQ(place("SRC.TXT", "C:\\NODIR\\D.TXT"), kFileNotFound);
+    EXPECT_EQ(place("", "D.TXT"), kFileNotFound);
+    EXPECT_EQ(place("C:\\NODIR\\S.TXT", "D.TXT"), kPathNotFound);
+    EXPECT_EQ(drive.read("SRC.TXT"), "x");
+  }
+}
+
+TEST(CopyFile, DenyNoneReadersDoNotBlock) {
   testing::ScratchDrive drive;
   drive.write("SRC.TXT", "x");
-  EXPECT_EQ(copy_file("MISSING.TXT", "D.TXT"), kFileNotFound);
-  EXPECT_FALSE(drive.exists("D.TXT"));
-  EXPECT_EQ(copy_file("SRC.TXT", "C:\\NODIR\\D.TXT"), kFileNotFound);
-  EXPECT_EQ(copy_file("", "D.TXT"), kFileNotFound);
-  EXPECT_EQ(copy_file("C:\\NODIR\\S.TXT", "D.TXT"), kPathNotFound);
   File held = File::open("SRC.TXT", OpenMode::ReadShared);
   drive.write("LOCKED.TXT", "keep");
   File locked = File::open("LOCKED.TXT", OpenMode::ReadShared);
@@ -207,14 +216,9 @@ TEST(MoveFile, PutsTheSourceInPlaceWithItsDateAndTheDestinationsPermissions) {
   EXPECT_FALSE(drive.exists("T.TXT"));
 }
 
-TEST(MoveFile, ReportsCodesAndLeavesBothFilesOnFailure) {
+TEST(MoveFile, AHeldDestinationLeavesBothFiles) {
   testing::ScratchDrive drive;
   drive.write("SRC.TXT", "new");
-  EXPECT_EQ(move_file("MISSING.TXT", "D.TXT"), kFileNotFound);
-  EXPECT_FALSE(drive.exists("D.TXT"));
-  EXPECT_EQ(move_file("SRC.TXT", "C:\\NODIR\\D.TXT"), kFileNotFound);
-  EXPECT_EQ(move_file("", "D.TXT"), kFileNotFound);
-
   // A destination another process holds exclusively is not replaced.
   drive.write("HELD.TXT", "old");
   int fd = ::open(drive.host("HELD.TXT").c_str(), O_RDONLY);
