@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 extern char** environ;
 
@@ -143,6 +144,11 @@ CapturedRun run_vk_captured(const std::vector<std::string>& args, const CaptureO
   int status = 0;
   ::waitpid(pid, &status, 0);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // The clock library keeps a shared-memory pair per process and erases it
+  // at exit; a run killed by a signal (a node reset) leaves it behind.
+  if (WIFSIGNALED(status) && !options.program.faketime.empty())
+    for (const char* name : {"/dev/shm/faketime_shm_", "/dev/shm/sem.faketime_sem_"})
+      ::unlink((name + std::to_string(pid)).c_str());
   return result;
 }
 
