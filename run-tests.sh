@@ -3,6 +3,6 @@
 set -e
 cd "$(dirname "$0")"
 tools/need-packages g++ cmake ninja-build libgtest-dev faketime util-linux
-cmake -S . -B build-test -G Ninja -DVK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B build-test -G Ninja -DVK_SANITIZE=ON -DVK_FAULT_POINTS=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-test -j"$(nproc)"
 ctest --test-dir build-test --output-on-failure -j"$(nproc)" "$@"

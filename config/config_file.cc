@@ -41,7 +41,7 @@ void parse_configuration(const std::vector<std::string>& lines, Config& config) 
 
 void read_configuration(Run& run) {
   run.pending_error = std::string(kConfigMissing);
-  File file = File::open(kConfigFile, OpenMode::ReadShared);
+  File file = File::open(kConfigFile, OpenMode::ReadShared, kMaxConfigBytes);
   std::vector<std::string> lines;
   while (!file.at_end()) lines.push_back(file.read_line());
   file.close();

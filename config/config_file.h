@@ -1,6 +1,7 @@
 // VK-MENU.CFG: fifteen positional settings lines, then one line per node.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@
 namespace vk {
 
 inline constexpr std::string_view kConfigFile = "VK-MENU.CFG";
+// A configuration is a few lines per node; a file this large is not one.
+inline constexpr std::int64_t kMaxConfigBytes = 1 << 20;
 inline constexpr std::string_view kConfigMissing =
     "VK-MENU.CFG file missing or data wrong in file - Start Program with VK-MENU /C to Cfg";
 

@@ -12,6 +12,9 @@ namespace vk {
 
 namespace {
 
+// The menu list and a door batch file are short texts.
+constexpr std::int64_t kMaxListBytes = 1 << 20;
+
 constexpr std::string_view kMonitor = "MONITOR.CFG";
 constexpr FieldArea kListingBox{10, 20, 26, 56};
 // A menu name is shown no wider than the panel's inside from column 11.
@@ -54,7 +57,7 @@ std::vector<std::string> read_menu_name_list(Run& run) {
   run.status("Attempting to locate and open Mnames.Lst file");
   read_configuration(run);
   std::vector<std::string> names;
-  File list = File::open(run.livecat(kMenuNameList), OpenMode::ReadPlain);
+  File list = File::open(run.livecat(kMenuNameList), OpenMode::ReadPlain, kMaxListBytes);
   while (!list.at_end()) names.push_back(first_word(list.read_line()));
   list.close();
   console.set_colour(15, 1);
@@ -76,7 +79,7 @@ std::vector<std::string> find_menus_in_door_batches(Run& run) {
     paint_field_area(console, kListingBox, 0, 15);
     std::string file_name = "DOOR" + std::to_string(n) + ".BAT";
     if (!file_exists(file_name)) continue;
-    File batch = File::open(file_name, OpenMode::ReadPlain);
+    File batch = File::open(file_name, OpenMode::ReadPlain, kMaxListBytes);
     print_at(console, 9, 26,
              ("Found Door Bat File: " + file_name + std::string(10, ' ')).substr(0, 31));
     run.wait(1);

@@ -14,6 +14,16 @@ std::int64_t log_record_count(std::int64_t length) {
   return whole;
 }
 
+std::int64_t whole_log_length(std::int64_t length, std::string_view last_two) {
+  std::int64_t partial = length % static_cast<std::int64_t>(kLogRecord);
+  return partial == 0 || last_two == "\r\n" ? length : length - partial;
+}
+
+std::int64_t whole_log_length(File& log) {
+  std::int64_t length = log.size();
+  return whole_log_length(length, length >= 2 ? log.read_at(length - 2, 2) : "");
+}
+
 namespace {
 
 constexpr size_t kEntryPrefix = 7;  // "[A] .. "
@@ -44,6 +54,7 @@ std::string log_record(std::string_view player_name, std::string_view door_name,
 void append_log_record(Run& run, std::string_view player_name, std::string_view door_text,
                        std::string_view menu_name) {
   File log = File::open(run.livecat(kActivityLog), OpenMode::AppendPlain);
+  log.drop_partial_record(kLogRecord, "\r\n");
   log.write(log_record(player_name, logged_door_name(door_text, menu_name), run.clock.now()));
   log.close();
   refresh_recent_activity(run);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "run/run.h"
 
 namespace vk {
@@ -18,6 +19,13 @@ inline constexpr size_t kLogRecord = 80;
 // Records in a log of `length` bytes: the length over 80, to the nearest
 // whole number, a half going to the even one.
 std::int64_t log_record_count(std::int64_t length);
+
+// The bytes of a log of `length` bytes, ending in `last_two`, that readers
+// count back from: a partial record at the end (no whole number of records,
+// and no CR LF at the end), left by an append a crash cut short, is skipped.
+std::int64_t whole_log_length(std::int64_t length, std::string_view last_two);
+// The same, read from the open log.
+std::int64_t whole_log_length(File& log);
 
 // The door name a log record shows: for the menu "OTHER" the door text as
 // given; otherwise the entry text with its comma minus the "[A] .. " prefix
@@ -31,7 +39,8 @@ std::string log_record(std::string_view player_name, std::string_view door_name,
                        const DateTime& when);
 
 // Appends the record of a launch to the log (plain open, created when
-// missing) and then refreshes the recent activity report in the hello files.
+// missing) in one write, after cutting off a partial record left by a
+// crash, and then refreshes the recent activity report in the hello files.
 void append_log_record(Run& run, std::string_view player_name, std::string_view door_text,
                        std::string_view menu_name);
 

@@ -10,6 +10,9 @@ namespace vk {
 
 namespace {
 
+// A drop file is a few dozen short lines.
+constexpr std::int64_t kMaxDropFileBytes = 64 * 1024;
+
 constexpr char kCtrlZ = 26;
 constexpr size_t kDoorSysName = 10;
 constexpr size_t kDoorSysAlias = 36;
@@ -79,9 +82,11 @@ std::string node_path_for(const Config& config, std::string_view node_number) {
 std::string read_player_name(const Config& config, std::string_view node_number) {
   AliasNames alias = config.alias_flag == "Y" ? AliasNames::Yes : AliasNames::No;
   for (const DropCandidate& candidate : drop_file_candidates(node_path_for(config, node_number))) {
-    if (!file_exists(candidate.path)) continue;
-    File file = File::open(candidate.path, OpenMode::ReadShared);
-    std::string bytes = file.read_at(0, static_cast<size_t>(file.size()));
+    // An entry there that cannot be read (another user's link, a FIFO) is
+    // reported, not passed over for the next candidate.
+    if (!entry_exists(candidate.path)) continue;
+    File file = File::open(candidate.path, OpenMode::ReadShared, kMaxDropFileBytes);
+    std::string bytes = file.read_all();
     file.close();
     return drop_file_player_name(bytes, candidate.layout, alias);
   }

@@ -1,6 +1,7 @@
 #include "launch/hello_report.h"
 
 #include "launch/activity_log.h"
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "run/text.h"
 
@@ -90,20 +91,24 @@ std::vector<std::string> report_lines(std::string_view path, const NewestRecords
 
 void refresh_recent_activity(Run& run) {
   File log = File::open(run.livecat(kActivityLog), OpenMode::BinaryPlain);
-  std::int64_t length = log.size();
+  std::int64_t length = whole_log_length(log);
   if (log_record_count(length) <= 5) {
     log.close();
     return;
   }
   NewestRecords records = newest_records(log.read_at(length - kReportTail, kReportTail));
   log.close();
-  std::string temporary = run.livecat(kReportTemporary);
   for (const std::string& path : report_targets(run.config)) {
-    File report = File::open(temporary, OpenMode::WritePlain);
-    for (const std::string& line : report_lines(path, records, run.config)) report.write_line(line);
-    report.close();
-    // A hello file that cannot be replaced keeps its old picture.
-    if (move_file(temporary, path) != 0 && file_exists(temporary)) delete_file(temporary);
+    // A hello file that cannot be replaced (no such directory, no right to
+    // write there, an entry there that must not be written through) keeps
+    // its old picture, and the launch goes on.
+    try {
+      Replacement report(path);
+      for (const std::string& line : report_lines(path, records, run.config))
+        report.file().write_line(line);
+      report.try_commit();
+    } catch (const Fault&) {
+    }
   }
 }
 

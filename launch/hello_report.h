@@ -13,7 +13,6 @@
 
 namespace vk {
 
-inline constexpr std::string_view kReportTemporary = "temp.vkm";
 inline constexpr size_t kReportRecords = 4;
 // The bytes at the end of the log that hold the four newest records.
 inline constexpr size_t kReportTail = 320;
@@ -36,8 +35,8 @@ std::vector<std::string> report_lines(std::string_view path, const NewestRecords
                                       const Config& config);
 
 // Rewrites the hello files from the log when it holds more than five
-// records: each written into temp.vkm, which is then put in its place (a
-// hello file that cannot be replaced keeps what it had).
+// records: each written into a temporary beside it, which is then put in its
+// place (a hello file that cannot be replaced keeps what it had).
 void refresh_recent_activity(Run& run);
 
 }  // namespace vk

@@ -47,8 +47,11 @@ LaunchCommand split_launch_command(std::string_view raw_tail) {
 }
 
 bool is_menu_name(std::string_view menu_name) {
-  return !menu_name.empty() && menu_name.find_first_of("\\/:") == std::string_view::npos &&
-         menu_name.find("..") == std::string_view::npos;
+  // A menu's files are its name with an extension, so a name holding a dot
+  // would name another file (SPACE.IMG, VK-USER.STR); wildcards and the
+  // characters DOS forbids in names cannot name a menu either.
+  return !menu_name.empty() &&
+         menu_name.find_first_of(".\\/:*?\"<>|+=;,[]") == std::string_view::npos;
 }
 
 std::string_view command_problem(const LaunchCommand& command) {

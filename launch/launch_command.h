@@ -30,8 +30,9 @@ struct LaunchCommand {
 // letter.
 LaunchCommand split_launch_command(std::string_view raw_tail);
 
-// True when the menu name may name files in the LiveCat directory: no drive,
-// no directory separator and no way up out of the directory.
+// True when the menu name may name files in the LiveCat directory: a DOS
+// name without an extension, so no dot, no drive or directory separator, no
+// wildcard and none of the characters DOS forbids in names.
 bool is_menu_name(std::string_view menu_name);
 
 // The message that rejects the command, or empty when it may run: a missing

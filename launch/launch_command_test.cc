@@ -72,14 +72,20 @@ TEST(LaunchCommand, ChecksTheWords) {
     EXPECT_EQ(command_problem(split_launch_command(c.tail)), c.problem) << c.tail;
 }
 
-TEST(LaunchCommand, MenuNamesStayInTheLiveCatDirectory) {
-  EXPECT_TRUE(is_menu_name("SPACE"));
-  EXPECT_TRUE(is_menu_name("A.B"));
-  EXPECT_FALSE(is_menu_name(""));
-  EXPECT_FALSE(is_menu_name(".."));
-  EXPECT_FALSE(is_menu_name("X..Y"));
-  EXPECT_FALSE(is_menu_name("\\SPACE"));
-  EXPECT_FALSE(is_menu_name("D:SPACE"));
+TEST(LaunchCommand, MenuNamesStayInTheLiveCatDirectoryAndNameOnlyTheirOwnFiles) {
+  // A dot would let SPACE.IMG or VK-USER.STR name another file once the
+  // extension is added and the second one dropped by the DOS form.
+  struct Case {
+    const char* name;
+    bool menu;
+  } cases[] = {
+      {"SPACE", true},   {"VK-GAMES", true},   {"SPACE_2", true},      {"", false},
+      {"A.B", false},    {"SPACE.IMG", false}, {"VK-USER.STR", false}, {"..", false},
+      {"X..Y", false},   {"\\SPACE", false},   {"D:SPACE", false},     {"SP*CE", false},
+      {"SPACE?", false}, {"A|B", false},       {"A<B", false},         {"A\"B", false},
+      {"A+B", false},    {"A[B", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_menu_name(c.name), c.menu) << c.name;
 }
 
 }  // namespace

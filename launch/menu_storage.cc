@@ -86,10 +86,9 @@ std::string door_text(std::string_view entry_with_comma) {
 }
 
 void read_menu_image(const Run& run, std::string_view menu_name) {
-  File image = File::open(menu_file(run, menu_name, ".img"), OpenMode::Binary);
+  File image = File::open(menu_file(run, menu_name, ".img"), OpenMode::Binary, kMaxMenuImage);
   File work = File::open(run.livecat(kWorkFileWritten), OpenMode::WriteExclusive);
-  for (const std::string& entry : menu_entries(image.read_at(0, static_cast<size_t>(image.size()))))
-    work.write_line(entry);
+  for (const std::string& entry : menu_entries(image.read_all())) work.write_line(entry);
   work.close();
   image.close();
 }
@@ -127,10 +126,10 @@ void record_launch(Run& run, std::string_view menu_name, std::string_view door_k
                    std::string& player_name, ReplaceFile replace) {
   player_name = fit(player_name, kPlayerWidth);
   std::string storage_name = menu_file(run, menu_name, ".str");
-  std::string temporary = menu_file(run, menu_name, ".ttt");
   // The storage file stays open (and locked) until its replacement is in place.
   File storage = File::open(storage_name, OpenMode::ReadExclusive);
-  File work = File::open(temporary, OpenMode::WriteExclusive);
+  Replacement next(storage_name);
+  File& work = next.file();
   while (!storage.at_end()) {
     std::string line = storage.read_line();
     if (line.starts_with(door_key)) {
@@ -141,10 +140,7 @@ void record_launch(Run& run, std::string_view menu_name, std::string_view door_k
     }
     work.write_line(line);
   }
-  work.close();
-  if (int code = replace(temporary, storage_name); code != 0)
-    throw Fault(code, "cannot replace " + storage_name + " with " + temporary + " (DOS error " +
-                          std::to_string(code) + ")");
+  next.commit(replace);
   storage.close();
 }
 

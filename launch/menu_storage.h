@@ -5,6 +5,7 @@
 // counts every door by its name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ inline constexpr std::string_view kWorkFileWritten = "MenuWork.txt";
 inline constexpr std::string_view kWorkFileRead = "menuwork.txt";
 inline constexpr std::string_view kMenuReset = "Game Menu Reset Please Play!";
 inline constexpr size_t kImageRecord = 78;
+// A menu image holds a screenful of entries; anything near this size is not one.
+inline constexpr std::int64_t kMaxMenuImage = 1 << 20;
 inline constexpr size_t kImageLeft = 44;
 inline constexpr size_t kPlayerWidth = 20;
 

@@ -38,7 +38,6 @@ std::string first_record(std::string_view key) {
 
 void count_launch(const Run& run, const TotalsNames& names, std::string_view key,
                   ReplaceFile replace) {
-  std::string temporary = run.livecat(kTotalsTemporary);
   // A totals file held by another node does not pass the exists test; only a
   // name that is really free is created, and whole, so no reader meets it half-written.
   if (!file_exists(run.livecat(names.exists)) &&
@@ -48,7 +47,9 @@ void count_launch(const Run& run, const TotalsNames& names, std::string_view key
   }
   // The totals file stays open (and locked) until its replacement is in place.
   File totals = File::open(run.livecat(names.read), OpenMode::ReadExclusive);
-  File work = File::open(temporary, OpenMode::WriteExclusive);
+  std::string target = run.livecat(names.copy);
+  Replacement next(target);
+  File& work = next.file();
   bool counted = false;
   // A file with no text (cut to nothing by a crash or by hand) is begun
   // again, so its first record is not taken for the date line.
@@ -63,12 +64,12 @@ void count_launch(const Run& run, const TotalsNames& names, std::string_view key
     work.write_line(counted_line(line, key));
   }
   if (!counted) work.write_line(first_record(key));
-  work.close();
-  std::string target = run.livecat(names.copy);
-  if (int code = replace(temporary, target); code != 0)
-    throw Fault(code, "cannot replace " + target + " with " + temporary + ": the launch of " +
-                          std::string(key) + " is not counted (DOS error " + std::to_string(code) +
-                          ")");
+  try {
+    next.commit(replace);
+  } catch (const Fault& f) {
+    throw Fault(f.code(), "cannot replace", target,
+                f.reason() + ": the launch of " + std::string(key) + " is not counted");
+  }
   totals.close();
 }
 

@@ -24,8 +24,6 @@ inline constexpr TotalsNames kUserStorage{"VK-USER.Str", "VK-USER.Str", "VK-USER
                                           "VK-USER.STR"};
 inline constexpr TotalsNames kGameStorage{"VK-MENU.Str", "VK-MENU.STR", "VK-MENU.str",
                                           "VK-MENU.STR"};
-// Holds a totals file's new contents while one count is made.
-inline constexpr std::string_view kTotalsTemporary = "garbage.txt";
 
 // True when the line is a record of the key: the text before its first comma
 // equals the key, both without blanks at their ends. Line 1 (no comma) never is.
@@ -41,14 +39,14 @@ std::string first_record(std::string_view key);
 
 // Puts a finished temporary in place of a file, whole, and erases the
 // temporary; returns 0 or a DOS error code (move_file's contract).
-using ReplaceFile = int (*)(std::string_view source, std::string_view destination);
+using ReplaceFile = PlaceFile;
 
 // Counts one launch of `key` in the totals file of the LiveCat directory:
-// streams it through garbage.txt, appends a new key, and puts garbage.txt
-// in its place while the totals file stays locked, so no other count can
-// slip in between. Creates the file (today's date, "key,1") when it is
-// missing or holds no text. Throws Fault when any step fails, the
-// replacement included; the totals file is then left as it was.
+// streams it through a temporary of its own beside the file, appends a new
+// key, and puts the temporary in its place while the totals file stays locked, so no other count
+// can slip in between. Creates the file (today's date, "key,1") when it is missing or holds no
+// text. Throws Fault when any step fails, the replacement included; the totals file is then left as
+// it was.
 void count_launch(const Run& run, const TotalsNames& names, std::string_view key,
                   ReplaceFile replace = move_file);
 

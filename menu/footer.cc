@@ -55,10 +55,15 @@ std::string footer_line_without_exclusions() {
   return kLeftCorner + std::string(2, kRule) + items + std::string(2, kRule) + kRightCorner;
 }
 
+namespace {
+// The exclusion file holds a word or two.
+constexpr std::int64_t kMaxExclusionBytes = 64 * 1024;
+}  // namespace
+
 std::string make_footer_line(const Run& run) {
   std::string path = run.livecat(kExclusionFile);
-  if (!file_exists(path)) return footer_line_without_exclusions();
-  File file = File::open(path, OpenMode::ReadShared);
+  if (!entry_exists(path)) return footer_line_without_exclusions();
+  File file = File::open(path, OpenMode::ReadShared, kMaxExclusionBytes);
   std::vector<std::string> lines;
   while (!file.at_end()) lines.push_back(file.read_line());
   file.close();

@@ -20,49 +20,39 @@ std::vector<std::string> read_lines(File& file) {
   return lines;
 }
 
-// The plain picture: banner, header file, then one line per storage line.
-void write_plain_picture(Run& run, const std::string& menu_name,
-                         const std::vector<std::string>& usage_list, const std::string& aaa_path) {
-  File storage = File::open(run.livecat(menu_name + ".STR"), OpenMode::ReadExclusive);
-  File aaa = File::open(aaa_path, OpenMode::WriteShared);
+// A header file holds a few lines of the sysop's description.
+constexpr std::int64_t kMaxHeaderBytes = 64 * 1024;
 
-  aaa.write_line(banner_line(run.config.bbs_name, run.config.sysop_name));
+// The plain picture: banner, header file, then one line per storage line.
+std::vector<std::string> plain_picture(Run& run, const std::string& menu_name,
+                                       const std::vector<std::string>& usage_list) {
+  File storage = File::open(run.livecat(menu_name + ".STR"), OpenMode::ReadExclusive);
+  std::vector<std::string> picture;
+  picture.push_back(banner_line(run.config.bbs_name, run.config.sysop_name));
   // A menu the sysop gave no description has no header file; it still gets
   // its column titles.
   std::string header = run.livecat(menu_name + ".hdr");
-  if (file_exists(header)) {
-    File hdr = File::open(header, OpenMode::ReadExclusive);
-    for (const std::string& line : read_lines(hdr)) aaa.write_line(line);
+  if (entry_exists(header)) {
+    File hdr = File::open(header, OpenMode::ReadExclusive, kMaxHeaderBytes);
+    for (const std::string& line : read_lines(hdr)) picture.push_back(line);
   } else {
-    aaa.write_line(column_title_line(""));
+    picture.push_back(column_title_line(""));
   }
 
   std::optional<std::string> footer;
   while (!storage.at_end()) {
     MenuLine line = menu_line(storage.read_line(), usage_list);
     if (!line.exit_entry) {
-      aaa.write_line(line.text);
+      picture.push_back(line.text);
       continue;
     }
     // The entry after the exit entry (LiveCat's change-menus entry) is
     // shown by the footer; an exit entry that ends the menu has none.
     if (!storage.at_end()) storage.read_line();
     if (!footer) footer = make_footer_line(run);
-    aaa.write_line(*footer);
+    picture.push_back(*footer);
   }
-  // Closed here, not by the destructor, so a failed write stops the run
-  // before the picture is copied over the display file.
-  aaa.close();
-}
-
-void write_coloured_picture(const Run& run, const std::string& aaa_path,
-                            const std::string& bbb_path) {
-  File aaa = File::open(aaa_path, OpenMode::ReadShared);
-  File bbb = File::open(bbb_path, OpenMode::WriteShared);
-  bbb.write_line(kColourPictureStart);
-  ColourPair colours = colours_from_setting(run.config.colour_codes, ColourOutput::Ansi);
-  for (const std::string& line : colouring_pass(read_lines(aaa), colours)) bbb.write_line(line);
-  bbb.close();
+  return picture;
 }
 
 }  // namespace
@@ -74,16 +64,17 @@ void build_menu_files(Run& run, const std::string& menu_name) {
     usage_list = read_lines(usage);
   }
 
-  const std::string aaa_path = run.livecat(menu_name + ".aaa");
-  const std::string bbb_path = run.livecat(menu_name + ".bbb");
-  write_plain_picture(run, menu_name, usage_list, aaa_path);
-  write_coloured_picture(run, aaa_path, bbb_path);
+  const std::vector<std::string> plain = plain_picture(run, menu_name, usage_list);
+  Replacement asc(run.livecat(menu_name + ".asc"));
+  for (const std::string& line : plain) asc.file().write_line(line);
+  Replacement scr(run.livecat(menu_name + ".scr"));
+  scr.file().write_line(kColourPictureStart);
+  ColourPair colours = colours_from_setting(run.config.colour_codes, ColourOutput::Ansi);
+  for (const std::string& line : colouring_pass(plain, colours)) scr.file().write_line(line);
 
   // A display file that cannot be replaced keeps its last picture until the next launch.
-  if (move_file(aaa_path, run.livecat(menu_name + ".asc")) != 0 && file_exists(aaa_path))
-    delete_file(aaa_path);
-  if (move_file(bbb_path, run.livecat(menu_name + ".scr")) != 0 && file_exists(bbb_path))
-    delete_file(bbb_path);
+  asc.try_commit();
+  scr.try_commit();
 }
 
 }  // namespace vk

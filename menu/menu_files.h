@@ -9,8 +9,9 @@
 namespace vk {
 
 // Rebuilds <menu>.asc and <menu>.scr from VK-MENU.STR, <menu>.STR,
-// <menu>.hdr and the configuration, through the temporaries <menu>.aaa and
-// <menu>.bbb, which are copied over the display files and deleted. Throws
+// <menu>.hdr and the configuration, each through a temporary of its own
+// beside it that is put in its place whole (a display file that cannot be
+// replaced keeps its last picture). Throws
 // Fault when VK-MENU.STR or <menu>.STR is missing or unreadable; a missing
 // <menu>.hdr gives a column-title line with no description.
 void build_menu_files(Run& run, const std::string& menu_name);

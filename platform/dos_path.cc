@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/fault.h"
+#include "platform/host_files.h"
 
 namespace vk {
 
@@ -30,9 +31,20 @@ std::string drop_trailing_blanks(std::string_view s) {
   return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
 }
 
-bool is_directory(const std::string& host) {
+// True when `host` is a directory, reached through a symbolic link only
+// when the link's owner is trusted; another user's link on the way is a
+// fault naming it, as such a link to a file is.
+bool is_directory(const std::string& host, std::string_view dos_path) {
   struct stat st;
-  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (::lstat(host.c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode)) {
+    if (!trusted_link_owner(st.st_uid))
+      throw Fault(kAccessDenied, "cannot use the path", dos_path,
+                  host + " is a symbolic link owned by another user (uid " +
+                      std::to_string(st.st_uid) + "), which is not followed");
+    if (::stat(host.c_str(), &st) != 0) return false;
+  }
+  return S_ISDIR(st.st_mode);
 }
 
 // The directory's entries in the order the file system gives them.
@@ -132,7 +144,7 @@ bool host_directory_exists(const std::vector<std::string>& components) {
   for (size_t i = 0; i + 1 < components.size(); ++i) {
     if (components[i] == "." || components[i] == "..") return false;
     std::string found = match_component(components[i], list_directory(host));
-    if (found.empty() || !is_directory(join(host, found))) return false;
+    if (found.empty() || !is_directory(join(host, found), "")) return false;
     host = join(host, found);
   }
   return true;
@@ -235,7 +247,7 @@ HostPath resolve_dos_path(std::string_view dos_path) {
     std::string exact = drop_trailing_blanks(stack[i]);
     struct stat st;
     // A directory spelt as it is on disk is the common case: one call.
-    if (!last && ::stat(join(host, exact).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (!last && is_directory(join(host, exact), dos_path)) {
       host = join(host, exact);
       continue;
     }
@@ -247,7 +259,7 @@ HostPath resolve_dos_path(std::string_view dos_path) {
                             ? capital
                             : match_component(stack[i], list_directory(host));
     if (!last) {
-      if (found.empty() || !is_directory(join(host, found)))
+      if (found.empty() || !is_directory(join(host, found), dos_path))
         throw Fault(kPathNotFound, "path not found: " + std::string(dos_path) + " (no directory " +
                                        join(host, stack[i]) + ")");
       host = join(host, found);

@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <signal.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,12 +13,15 @@
 
 namespace vk {
 
+#ifdef VK_FAULT_POINTS
+
 namespace {
 
 struct FaultPlan {
   long fail_at = 0;  // 0: never
   long kill_at = 0;
   int err = EIO;
+  bool short_write = false;
   long count = 0;
 };
 
@@ -40,6 +42,7 @@ FaultPlan& plan() {
     if (const char* with = std::getenv("VKMENU_FAIL_WITH")) {
       std::string w = with;
       q.err = w == "ENOSPC" ? ENOSPC : w == "EACCES" ? EACCES : w == "SHORT" ? ENOSPC : EIO;
+      q.short_write = w == "SHORT";
     }
     return q;
   }();
@@ -47,7 +50,7 @@ FaultPlan& plan() {
 }
 
 int code_of(int err) {
-  return err == EACCES ? kAccessDenied : err == ENOSPC ? 39 : kGeneralFailure;
+  return err == EACCES ? kAccessDenied : err == ENOSPC ? kDiskFull : kGeneralFailure;
 }
 
 }  // namespace
@@ -73,5 +76,27 @@ int fault_point_code() {
 long fault_point_count() {
   return plan().count;
 }
+
+bool fault_point_short_write() {
+  return plan().short_write;
+}
+
+#else  // the installed program: no fault points, no variables read
+
+bool fault_point_fails(FaultSite) {
+  return false;
+}
+void fault_point(FaultSite) {}
+int fault_point_code() {
+  return 0;
+}
+long fault_point_count() {
+  return 0;
+}
+bool fault_point_short_write() {
+  return false;
+}
+
+#endif
 
 }  // namespace vk

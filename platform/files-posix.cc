@@ -15,6 +15,7 @@
 #include "platform/fault.h"
 #include "platform/fault_point.h"
 #include "platform/files.h"
+#include "platform/host_files.h"
 
 namespace vk {
 
@@ -47,6 +48,9 @@ int dos_code(int err) {
       return kPathNotFound;
     case EACCES:
     case EPERM:
+    case ELOOP:
+    case ENXIO:
+    case ENODEV:
       return kAccessDenied;
     case EWOULDBLOCK:
       return kSharingViolation;
@@ -54,16 +58,24 @@ int dos_code(int err) {
       return kWriteProtected;
     case ENOSPC:
     case EDQUOT:
-      return 39;  // disk full
+      return kDiskFull;
+    case EFBIG:
+    case ENOMEM:
+      return kTooLarge;
     default:
       return kGeneralFailure;
   }
 }
 
 [[noreturn]] void fail_errno(int err, const std::string& what, std::string_view dos_path) {
-  std::string message = what + " " + std::string(dos_path) + ": " + std::strerror(err);
-  if (err == EWOULDBLOCK) message = what + " " + std::string(dos_path) + ": in use by another node";
-  throw Fault(dos_code(err), message);
+  if (err == EWOULDBLOCK) throw Fault(dos_code(err), what, dos_path, "in use by another node");
+  throw Fault(dos_code(err), what, dos_path, std::strerror(err));
+}
+
+[[noreturn]] void fail_entry(const OpenedEntry& e, const std::string& what,
+                             std::string_view dos_path) {
+  if (e.refusal == Refusal::None) fail_errno(e.err, what, dos_path);
+  throw Fault(kAccessDenied, what, dos_path, entry_problem(e));
 }
 
 // Files this process holds an exclusive lock on, by device and inode, so that
@@ -79,14 +91,12 @@ bool locked_by_us(const struct stat& st) {
 
 // True when another process holds an exclusive lock on the file at `host`.
 bool held_exclusively_elsewhere(const std::string& host) {
-  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
+  OpenedEntry e = open_entry(host, O_RDONLY);
+  if (e.fd < 0) return false;
   bool held = false;
-  if (::fstat(fd, &st) == 0 && !locked_by_us(st)) {
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) held = true;
-  }
-  ::close(fd);
+  if (!locked_by_us(e.st) && ::flock(e.fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    held = true;
+  ::close(e.fd);
   return held;
 }
 
@@ -97,20 +107,25 @@ bool same_file(int fd, const std::string& host, struct stat& st) {
          st.st_ino == named.st_ino;
 }
 
-std::string directory_of(const std::string& host) {
-  size_t slash = host.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : host.substr(0, slash);
-}
-
-// Writes all bytes; 0, or 2 for a failed or short write (a full disk).
-int write_all(int fd, const char* data, size_t size) {
+// One write of all `size` bytes, through the fault point (which may write
+// part of them and then fail, as a disk filling up does). Returns 0, or
+// errno of the failed or short write.
+int write_once(int fd, const char* data, size_t size) {
   size_t done = 0;
   while (done < size) {
-    ssize_t w = fault_point_fails(FaultSite::Write) ? (errno = ENOSPC, -1)
-                                                    : ::write(fd, data + done, size - done);
+    ssize_t w;
+    if (fault_point_fails(FaultSite::Write)) {
+      int err = errno;
+      if (fault_point_short_write() && size - done > 1)
+        (void)!::write(fd, data + done, (size - done) / 2);
+      errno = err;
+      w = -1;
+    } else {
+      w = ::write(fd, data + done, size - done);
+    }
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return kFileNotFound;
+    if (w < 0) return errno;
+    if (w == 0) return ENOSPC;
     done += static_cast<size_t>(w);
   }
   return 0;
@@ -120,43 +135,105 @@ int write_all(int fd, const char* data, size_t size) {
 int sync_directory(const std::string& dir) {
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return 0;
-  int result = ::fsync(dfd) != 0 && errno != EINVAL ? kGeneralFailure : 0;
+  int result = ::fsync(dfd) != 0 && errno != EINVAL ? errno : 0;
   ::close(dfd);
   return result;
 }
 
-// Puts a new file in place of `host` whole: `fill` writes a temporary in the
-// same directory, which gets `times` (when given), is synced, renamed over
-// the target, and the directory synced. A reader sees the old file or the
-// new one. Returns 0 or a DOS code; the target is untouched on failure.
-int install(const std::string& host, const std::function<int(int)>& fill,
-            const struct stat* times) {
-  std::string dir = directory_of(host);
-  std::string base = host.substr(dir == "/" ? 1 : dir.size() + 1);
-  std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".vk-XXXXXX";
-  int out = ::mkstemp(temp.data());
-  if (out < 0) return errno == ENOENT ? kFileNotFound : dos_code(errno);
-  int result = 0;
-  auto fail = [&](int code) {
-    if (result == 0) result = code;
+// The outcome of putting a file in place: the DOS code (0 for success) and
+// what the host said.
+struct Placed {
+  int code = 0;
+  std::string reason;
+  static Placed of(int code, int err) { return {code, std::strerror(err)}; }
+  static Placed failed(int err) { return of(dos_code(err), err); }
+};
+
+// Where a new version of `host` goes: the entry itself, or, for a symbolic
+// link of the program's own user, its target. Another user's link, or an
+// entry that is no regular file, is refused.
+Placed placement_target(const std::string& host, std::string& target) {
+  target = host;
+  struct stat st;
+  if (::lstat(host.c_str(), &st) != 0) return {};
+  if (S_ISLNK(st.st_mode)) {
+    OpenedEntry refused;
+    refused.st = st;
+    if (!trusted_link_owner(st.st_uid)) {
+      refused.refusal = Refusal::ForeignLink;
+      return {kAccessDenied, entry_problem(refused)};
+    }
+    char* real = ::realpath(host.c_str(), nullptr);
+    if (!real) {  // a link to a file not made yet: it is made beside the link's target
+      char buf[4096];
+      ssize_t n = ::readlink(host.c_str(), buf, sizeof buf - 1);
+      if (n <= 0) return Placed::failed(errno);
+      std::string to(buf, static_cast<size_t>(n));
+      target = to[0] == '/' ? to : host_directory(host) + "/" + to;
+      return {};
+    }
+    target = real;
+    std::free(real);
+    if (::stat(target.c_str(), &st) != 0) return {};
+  }
+  if (!S_ISREG(st.st_mode)) {
+    OpenedEntry refused;
+    refused.refusal = Refusal::NotRegular;
+    refused.st = st;
+    return {kAccessDenied, entry_problem(refused)};
+  }
+  return {};
+}
+
+// Puts the finished temporary `temp` (open on `fd`) in place of `host`:
+// it gets the old file's permissions (or keeps those a new file gets) and
+// `times` when given, is synced, renamed over the target and the directory
+// synced. A reader sees the old file or the new one. The temporary is
+// erased on failure; the target is then untouched.
+Placed install_temporary(int fd, const std::string& temp, const std::string& host,
+                         const struct stat* times) {
+  Placed result;
+  auto fail = [&](Placed p) {
+    if (result.code == 0) result = std::move(p);
   };
   struct stat old;
-  mode_t perms = ::stat(host.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  if (::fchmod(out, perms) != 0) fail(dos_code(errno));
-  if (result == 0) fail(fill(out));
-  if (result == 0 && times) {
+  if (::stat(host.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+      ::fchmod(fd, old.st_mode & 07777) != 0)
+    fail(Placed::failed(errno));
+  if (result.code == 0 && times) {
     struct timespec stamps[2] = {times->st_atim, times->st_mtim};
-    if (::futimens(out, stamps) != 0) fail(dos_code(errno));
+    if (::futimens(fd, stamps) != 0) fail(Placed::failed(errno));
   }
-  if (result == 0 && (fault_point_fails(FaultSite::Sync) || ::fsync(out) != 0))
-    fail(kGeneralFailure);
-  if (::close(out) != 0) fail(kGeneralFailure);
-  if (result == 0 && ::rename(temp.c_str(), host.c_str()) != 0) fail(dos_code(errno));
-  if (result != 0) {
+  if (result.code == 0 && (fault_point_fails(FaultSite::Sync) || ::fsync(fd) != 0))
+    fail(Placed::of(kGeneralFailure, errno));
+  if (result.code == 0 && ::rename(temp.c_str(), host.c_str()) != 0) fail(Placed::failed(errno));
+  if (result.code != 0) {
     ::unlink(temp.c_str());
     return result;
   }
-  return sync_directory(dir);
+  if (int err = sync_directory(host_directory(host)); err != 0)
+    return Placed::of(kGeneralFailure, err);
+  return {};
+}
+
+// Puts a new file in place of `host` whole: `fill` writes a new temporary
+// beside it (returning 0 or errno), then install_temporary() does the rest.
+Placed install(const std::string& host, const std::function<int(int)>& fill,
+               const struct stat* times) {
+  std::string target;
+  if (Placed refused = placement_target(host, target); refused.code != 0) return refused;
+  std::string temp;
+  int out = create_temporary(host_directory(target), "new", temp);
+  if (out < 0) return Placed::failed(errno);
+  Placed result;
+  if (int err = fill(out); err != 0)
+    result = err == ENOSPC || err == EDQUOT ? Placed::of(kFileNotFound, err) : Placed::failed(err);
+  if (result.code == 0)
+    result = install_temporary(out, temp, target, times);
+  else
+    ::unlink(temp.c_str());
+  ::close(out);
+  return result;
 }
 
 // What a copy or a move makes sure of before it touches the destination:
@@ -164,6 +241,7 @@ int install(const std::string& host, const std::function<int(int)>& fill,
 // shared, in `in`), and no other node holds the destination.
 struct Placement {
   HostPath src, dst;
+  std::string target;  // where the destination's new version goes
   int in = -1;
   struct stat st {};
 
@@ -175,27 +253,91 @@ struct Placement {
   }
 };
 
-int prepare_placement(std::string_view source, std::string_view destination, Placement& p) {
-  if (source.empty() || destination.empty()) return kFileNotFound;
+Placed prepare_placement(std::string_view source, std::string_view destination, Placement& p) {
+  if (source.empty() || destination.empty()) return {kFileNotFound, "no file name"};
   try {
     p.src = resolve_dos_path(source);
   } catch (const Fault& f) {
-    return f.code();
+    return {f.code(), f.what()};
   }
-  if (!p.src.exists) return kFileNotFound;
+  if (!p.src.exists) return Placed::of(kFileNotFound, ENOENT);
   try {
     p.dst = resolve_dos_path(destination);
-  } catch (const Fault&) {
-    return kFileNotFound;
+  } catch (const Fault& f) {
+    return {kFileNotFound, f.what()};
   }
-  if (fault_point_fails(FaultSite::Copy)) return fault_point_code();
+  if (fault_point_fails(FaultSite::Copy)) return Placed::of(fault_point_code(), errno);
 
-  p.in = ::open(p.src.host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (p.in < 0) return dos_code(errno);
-  if (::fstat(p.in, &p.st) != 0 || S_ISDIR(p.st.st_mode)) return kFileNotFound;
-  if (!locked_by_us(p.st) && ::flock(p.in, LOCK_SH | LOCK_NB) != 0) return kSharingViolation;
-  if (p.dst.exists && held_exclusively_elsewhere(p.dst.host)) return kSharingViolation;
-  return 0;
+  OpenedEntry e = open_entry(p.src.host, O_RDONLY);
+  if (e.fd < 0)
+    return e.refusal == Refusal::None ? Placed::failed(e.err)
+                                      : Placed{kAccessDenied, entry_problem(e)};
+  p.in = e.fd;
+  p.st = e.st;
+  if (!locked_by_us(p.st) && ::flock(p.in, LOCK_SH | LOCK_NB) != 0)
+    return {kSharingViolation, "in use by another node"};
+  if (Placed refused = placement_target(p.dst.host, p.target); refused.code != 0) return refused;
+  if (p.dst.exists && held_exclusively_elsewhere(p.target))
+    return {kSharingViolation, "in use by another node"};
+  return {};
+}
+
+Placed copy_placed(std::string_view source, std::string_view destination) {
+  Placement p;
+  if (Placed prepared = prepare_placement(source, destination, p); prepared.code != 0)
+    return prepared;
+  int in = p.in;
+  return install(
+      p.target,
+      [in](int out) {
+        char buf[64 * 1024];
+        for (;;) {
+          ssize_t n = ::read(in, buf, sizeof buf);
+          if (n < 0 && errno == EINTR) continue;
+          if (n < 0) return errno;
+          if (n == 0) return 0;
+          if (int err = write_once(out, buf, static_cast<size_t>(n)); err != 0) return err;
+        }
+      },
+      &p.st);
+}
+
+Placed move_placed(std::string_view source, std::string_view destination) {
+  Placement p;
+  if (Placed prepared = prepare_placement(source, destination, p); prepared.code != 0)
+    return prepared;
+  struct stat old;
+  if (p.dst.exists && ::stat(p.target.c_str(), &old) == 0 &&
+      (old.st_mode & 07777) != (p.st.st_mode & 07777) && ::fchmod(p.in, old.st_mode & 07777) != 0)
+    return Placed::failed(errno);
+  if (fault_point_fails(FaultSite::Sync) || ::fsync(p.in) != 0)
+    return Placed::of(kGeneralFailure, errno);
+  if (::rename(p.src.host.c_str(), p.target.c_str()) != 0) {
+    if (errno != EXDEV) return Placed::failed(errno);
+    Placed copied = copy_placed(source, destination);
+    if (copied.code == 0)
+      ::unlink(p.src.host.c_str());  // a leftover source is only a stray temporary
+    return copied;
+  }
+  if (int err = sync_directory(host_directory(p.target)); err != 0)
+    return Placed::of(kGeneralFailure, err);
+  return {};
+}
+
+// The last component of a host path.
+std::string host_name(const std::string& host) {
+  size_t slash = host.rfind('/');
+  return slash == std::string::npos ? host : host.substr(slash + 1);
+}
+
+// The DOS path of a file named `name` in the directory of the DOS path `beside`.
+std::string dos_sibling(std::string_view beside, std::string_view name) {
+  size_t sep = beside.find_last_of("\\/");
+  if (sep != std::string_view::npos)
+    return std::string(beside.substr(0, sep + 1)) + std::string(name);
+  if (beside.size() >= 2 && beside[1] == ':')
+    return std::string(beside.substr(0, 2)) + std::string(name);
+  return std::string(name);
 }
 
 }  // namespace
@@ -211,18 +353,14 @@ struct File::Impl {
   size_t in_capacity = 0, in_pos = 0, in_end = 0;
   bool eof = false;
   std::string out;  // write buffer
+  bool append = false;
   bool exclusive = false;
   std::pair<dev_t, ino_t> id{};
 
   ~Impl() {
-    if (fd >= 0) {
-      try {
-        flush();
-      } catch (const Fault&) {
-        // A destructor runs while a fault unwinds; the first fault is the one reported.
-      }
-      release();
-    }
+    // Nothing is written here: a write that could fail belongs to close(),
+    // where its fault is reported. An append not closed is not made at all.
+    if (fd >= 0) release();
   }
 
   void release() {
@@ -240,23 +378,18 @@ struct File::Impl {
   }
 
   void flush() {
-    size_t done = 0;
-    while (done < out.size()) {
-      fault_point(FaultSite::Write);
-      ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        int err = errno;
-        out.clear();
-        fail_errno(err, "cannot write", dos_path);
-      }
-      if (n == 0) {
-        out.clear();
-        fail_errno(ENOSPC, "cannot write", dos_path);
-      }
-      done += static_cast<size_t>(n);
-    }
+    if (out.empty()) return;
+    fault_point(FaultSite::Write);
+    // An append goes out in one write; when that fails, the file is cut back
+    // to its length before it, so no reader ever meets part of a record.
+    off_t before = 0;
+    struct stat st;
+    if (append && ::fstat(fd, &st) == 0) before = st.st_size;
+    int err = write_once(fd, out.data(), out.size());
     out.clear();
+    if (err == 0) return;
+    if (append) (void)!::ftruncate(fd, before);
+    fail_errno(err, "cannot write", dos_path);
   }
 
   // Makes at least one unread byte available; false at the end of the file.
@@ -270,6 +403,10 @@ struct File::Impl {
     in_end -= in_pos;
     in_pos = 0;
     if (in_capacity - in_end < kBufferSize / 2) {  // a line longer than the buffer
+      if (in_end > kMaxLineBytes)
+        throw Fault(kTooLarge, "cannot read", dos_path,
+                    "a line is longer than " + std::to_string(kMaxLineBytes) +
+                        " bytes; the file is damaged or is not what its name says");
       size_t capacity = std::max(2 * in_capacity, in_end + kBufferSize);
       auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
       if (in_end > 0) std::memcpy(bigger.get(), in.get(), in_end);
@@ -288,20 +425,21 @@ struct File::Impl {
   }
 };
 
+File::File() = default;
 File::File(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 File::File(File&&) noexcept = default;
 File& File::operator=(File&&) noexcept = default;
 File::~File() = default;
 
-File File::open(std::string_view dos_path, OpenMode mode) {
+File File::open(std::string_view dos_path, OpenMode mode, std::int64_t max_bytes) {
   fault_point(FaultSite::Open);
   HostPath where = resolve_dos_path(dos_path);
   bool reading = mode == OpenMode::ReadExclusive || mode == OpenMode::ReadShared ||
                  mode == OpenMode::ReadPlain;
   if (reading && !where.exists) fail_errno(ENOENT, "cannot open", dos_path);
 
-  int flags = O_CLOEXEC;
-  bool truncate = false;
+  int flags = 0;
+  bool truncate = false, append = false;
   switch (mode) {
     case OpenMode::WriteExclusive:
     case OpenMode::WriteShared:
@@ -312,6 +450,7 @@ File File::open(std::string_view dos_path, OpenMode mode) {
     case OpenMode::AppendExclusive:
     case OpenMode::AppendPlain:
       flags |= O_WRONLY | O_CREAT | O_APPEND;
+      append = true;
       break;
     case OpenMode::Binary:
     case OpenMode::BinaryPlain:
@@ -327,8 +466,9 @@ File File::open(std::string_view dos_path, OpenMode mode) {
   // A replacement may give the name a new file between our open and our
   // lock; once locked, make sure the name still denotes the file we hold.
   for (int attempt = 0;; ++attempt) {
-    int fd = ::open(where.host.c_str(), flags, 0666);
-    if (fd < 0) fail_errno(errno, "cannot open", dos_path);
+    OpenedEntry e = open_entry(where.host, flags);
+    if (e.fd < 0) fail_entry(e, "cannot open", dos_path);
+    int fd = e.fd;
     if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
       int err = errno;
       ::close(fd);
@@ -336,15 +476,17 @@ File File::open(std::string_view dos_path, OpenMode mode) {
     }
     struct stat st {};
     bool same = same_file(fd, where.host, st);
-    if (S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      fail_errno(EACCES, "cannot open", dos_path);
-    }
     if (!same && attempt < 10) {
       ::close(fd);
       if (reading && ::access(where.host.c_str(), F_OK) != 0)
         fail_errno(ENOENT, "cannot open", dos_path);
       continue;
+    }
+    if (max_bytes >= 0 && st.st_size > max_bytes) {
+      ::close(fd);
+      throw Fault(kTooLarge, "cannot open", dos_path,
+                  "it holds " + std::to_string(st.st_size) + " bytes, more than the " +
+                      std::to_string(max_bytes) + " such a file can hold");
     }
     if (truncate && ::ftruncate(fd, 0) != 0) {
       int err = errno;
@@ -356,6 +498,7 @@ File File::open(std::string_view dos_path, OpenMode mode) {
     impl->mode = mode;
     impl->dos_path = std::string(dos_path);
     impl->host = where.host;
+    impl->append = append;
     if (exclusive) {
       impl->exclusive = true;
       impl->id = {st.st_dev, st.st_ino};
@@ -412,12 +555,12 @@ void File::write_line(std::string_view text) {
 void File::write(std::string_view bytes) {
   impl_->check_open();
   impl_->out.append(bytes);
-  if (impl_->out.size() >= kBufferSize) impl_->flush();
+  if (!impl_->append && impl_->out.size() >= kBufferSize) impl_->flush();
 }
 
 std::int64_t File::size() {
   impl_->check_open();
-  impl_->flush();
+  if (!impl_->append) impl_->flush();
   struct stat st;
   if (::fstat(impl_->fd, &st) != 0) fail_errno(errno, "cannot read the size of", impl_->dos_path);
   return st.st_size;
@@ -425,7 +568,7 @@ std::int64_t File::size() {
 
 std::string File::read_at(std::int64_t offset, size_t n) {
   impl_->check_open();
-  impl_->flush();
+  if (!impl_->append) impl_->flush();
   std::string bytes(n, '\0');
   size_t got = 0;
   while (got < n) {
@@ -440,14 +583,38 @@ std::string File::read_at(std::int64_t offset, size_t n) {
   return bytes;
 }
 
+std::string File::read_all() {
+  std::int64_t n = size();
+  return read_at(0, static_cast<size_t>(std::max<std::int64_t>(n, 0)));
+}
+
+void File::drop_partial_record(size_t record_bytes, std::string_view record_end) {
+  impl_->check_open();
+  struct stat st;
+  if (record_bytes == 0 || ::fstat(impl_->fd, &st) != 0) return;
+  off_t partial = st.st_size % static_cast<off_t>(record_bytes);
+  if (partial == 0) return;
+  std::string last(record_end.size(), '\0');
+  ssize_t got =
+      ::pread(impl_->fd, last.data(), last.size(), st.st_size - static_cast<off_t>(last.size()));
+  if (got == static_cast<ssize_t>(last.size()) && last == record_end) return;  // cut elsewhere
+  if (::ftruncate(impl_->fd, st.st_size - partial) != 0)
+    fail_errno(errno, "cannot cut a partial record from", impl_->dos_path);
+}
+
 void File::flush() {
   impl_->check_open();
-  impl_->flush();
+  if (!impl_->append) impl_->flush();
 }
 
 void File::close() {
   if (!impl_ || impl_->fd < 0) return;
-  impl_->flush();
+  try {
+    impl_->flush();
+  } catch (const Fault&) {
+    impl_->release();
+    throw;
+  }
   impl_->release();
 }
 
@@ -455,68 +622,111 @@ const std::string& File::host_path() const {
   return impl_->host;
 }
 
+Replacement::Replacement(std::string_view destination) : destination_(destination) {
+  if (destination.empty()) throw Fault(kFileNotFound, "cannot replace a file: no file name is set");
+  fault_point(FaultSite::Open);
+  HostPath dst = resolve_dos_path(destination);
+  std::string target;
+  if (Placed refused = placement_target(dst.host, target); refused.code != 0)
+    throw Fault(refused.code, "cannot replace", destination, refused.reason);
+  int fd = create_temporary(host_directory(target), dos_form(host_name(target)), host_);
+  if (fd < 0) fail_errno(errno, "cannot make a temporary file to replace", destination);
+  path_ = target == dst.host ? dos_sibling(destination, host_name(host_)) : host_;
+  struct stat st;
+  ::fstat(fd, &st);
+  auto impl = std::make_unique<File::Impl>();
+  impl->fd = fd;
+  impl->mode = OpenMode::WriteExclusive;
+  impl->dos_path = path_;
+  impl->host = host_;
+  impl->exclusive = true;
+  impl->id = {st.st_dev, st.st_ino};
+  ++own_locks()[impl->id];
+  file_ = File(std::move(impl));
+}
+
+Replacement::Replacement(Replacement&& other) noexcept
+    : destination_(std::move(other.destination_)),
+      path_(std::move(other.path_)),
+      host_(std::exchange(other.host_, std::string())),
+      file_(std::move(other.file_)) {}
+
+Replacement::~Replacement() {
+  if (!host_.empty()) ::unlink(host_.c_str());  // never committed: the temporary goes
+}
+
+int Replacement::try_commit(PlaceFile place) {
+  file_.flush();
+  int code = place(path_, destination_);
+  file_.close();
+  if (code != 0) ::unlink(host_.c_str());
+  host_.clear();
+  return code;
+}
+
+void Replacement::commit(PlaceFile place) {
+  file_.flush();
+  if (place == move_file) {
+    Placed moved = move_placed(path_, destination_);
+    file_.close();
+    if (moved.code != 0) {
+      ::unlink(host_.c_str());
+      host_.clear();
+      throw Fault(moved.code, "cannot replace", destination_,
+                  moved.reason + "; it keeps its former contents");
+    }
+    host_.clear();
+    return;
+  }
+  if (int code = try_commit(place); code != 0)
+    throw Fault(code, "cannot replace", destination_,
+                "DOS error " + std::to_string(code) + "; it keeps its former contents");
+}
+
 bool file_exists(std::string_view dos_path) {
   if (dos_path.empty()) return false;
   try {
     HostPath where = resolve_dos_path(dos_path);
     if (!where.exists) return false;
-    int fd = ::open(where.host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-    if (ok && !locked_by_us(st) && ::flock(fd, LOCK_SH | LOCK_NB) != 0) ok = false;
-    ::close(fd);
+    OpenedEntry e = open_entry(where.host, O_RDONLY);
+    if (e.fd < 0) return false;
+    bool ok = locked_by_us(e.st) || ::flock(e.fd, LOCK_SH | LOCK_NB) == 0;
+    ::close(e.fd);
     return ok;
   } catch (const Fault&) {
     return false;
   }
 }
 
+bool entry_exists(std::string_view dos_path) {
+  if (dos_path.empty()) return false;
+  try {
+    return resolve_dos_path(dos_path).exists;
+  } catch (const Fault&) {
+    return false;
+  }
+}
+
 int copy_file(std::string_view source, std::string_view destination) {
-  Placement p;
-  if (int code = prepare_placement(source, destination, p); code != 0) return code;
-  int in = p.in;
-  return install(
-      p.dst.host,
-      [in](int out) {
-        char buf[64 * 1024];
-        for (;;) {
-          ssize_t n = ::read(in, buf, sizeof buf);
-          if (n < 0 && errno == EINTR) continue;
-          if (n < 0) return static_cast<int>(kFileNotFound);
-          if (n == 0) return 0;
-          if (int code = write_all(out, buf, static_cast<size_t>(n)); code != 0) return code;
-        }
-      },
-      &p.st);
+  return copy_placed(source, destination).code;
 }
 
 int move_file(std::string_view source, std::string_view destination) {
-  Placement p;
-  if (int code = prepare_placement(source, destination, p); code != 0) return code;
-  struct stat old;
-  if (p.dst.exists && ::stat(p.dst.host.c_str(), &old) == 0 &&
-      (old.st_mode & 07777) != (p.st.st_mode & 07777) && ::fchmod(p.in, old.st_mode & 07777) != 0)
-    return dos_code(errno);
-  if (fault_point_fails(FaultSite::Sync) || ::fsync(p.in) != 0) return kGeneralFailure;
-  if (::rename(p.src.host.c_str(), p.dst.host.c_str()) != 0) {
-    if (errno != EXDEV) return dos_code(errno);
-    int code = copy_file(source, destination);
-    if (code == 0) ::unlink(p.src.host.c_str());  // a leftover source is only a stray temporary
-    return code;
-  }
-  return sync_directory(directory_of(p.dst.host));
+  return move_placed(source, destination).code;
 }
 
 void replace_file(std::string_view dos_path, std::string_view bytes) {
   HostPath dst = resolve_dos_path(dos_path);
-  if (dst.exists && held_exclusively_elsewhere(dst.host))
+  std::string target;
+  if (Placed refused = placement_target(dst.host, target); refused.code != 0)
+    throw Fault(refused.code, "cannot replace", dos_path, refused.reason);
+  if (dst.exists && held_exclusively_elsewhere(target))
     fail_errno(EWOULDBLOCK, "cannot replace", dos_path);
-  int code = install(
-      dst.host, [bytes](int out) { return write_all(out, bytes.data(), bytes.size()); }, nullptr);
-  if (code != 0)
-    throw Fault(code, "cannot replace " + std::string(dos_path) + " (DOS error " +
-                          std::to_string(code) + "); it keeps its former contents");
+  Placed placed = install(
+      target, [bytes](int out) { return write_once(out, bytes.data(), bytes.size()); }, nullptr);
+  if (placed.code != 0)
+    throw Fault(placed.code, "cannot replace", dos_path,
+                placed.reason + "; it keeps its former contents");
 }
 
 void delete_file(std::string_view dos_path) {

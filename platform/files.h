@@ -1,7 +1,14 @@
-// Share-aware files. The six open modes of the board keep their meaning;
-// DOS sharing is emulated with non-blocking flock among every process that
-// uses this layer, so a conflicting open fails at once with a sharing
-// violation (code 32). Every failure throws Fault.
+// Share-aware files. The six open modes of the board keep their meaning,
+// with four plain modes beside them; DOS sharing is emulated with
+// non-blocking flock among every process that uses this layer, so a
+// conflicting open fails at once with a sharing violation (code 32). Every
+// failure throws Fault.
+//
+// The board's directories are written by doors, the host and other users,
+// so nothing found there is trusted: an open never blocks and gives only a
+// regular file, a symbolic link is followed only when it belongs to the user
+// the program runs as (or the superuser), reads and lines are bounded, and
+// temporaries have unique names and are created exclusively.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +31,22 @@ enum class OpenMode {
   BinaryPlain = 9,      // plain open for bytes at any position, created if missing
 };
 
+// The longest line a text read accepts; a longer one is a fault.
+inline constexpr size_t kMaxLineBytes = 1 << 20;
+
 // An open file. Text reads end a line at CR LF, LF or CR; Ctrl-Z ends the
-// text. Writes go out at once. Closing (or the destructor) releases the lock.
+// text. Writes are buffered; an appending file keeps its whole text until
+// close() and writes it in one write, so a reader never sees part of it, and
+// cuts the file back to its old length when that write fails. Closing
+// releases the lock; the destructor releases it too but writes nothing, so
+// only close() can report a failed write.
 class File {
  public:
-  // Opens `dos_path` in `mode`. Throws Fault: 2 missing file (read modes),
-  // 3 missing directory, 5 permission, 32 sharing conflict.
-  static File open(std::string_view dos_path, OpenMode mode);
+  // Opens `dos_path` in `mode`. With `max_bytes` set, a file larger than
+  // that is refused. Throws Fault: 2 missing file (read modes), 3 missing
+  // directory, 5 permission, a link of another user or not a regular file,
+  // 32 sharing conflict, 8 too large.
+  static File open(std::string_view dos_path, OpenMode mode, std::int64_t max_bytes = -1);
 
   File(File&&) noexcept;
   File& operator=(File&&) noexcept;
@@ -51,8 +67,16 @@ class File {
   // Binary access: size in bytes, and up to `n` bytes from `offset` (0-based).
   std::int64_t size();
   std::string read_at(std::int64_t offset, size_t n);
-  // Writes out what is buffered; the file stays open and locked.
+  // Writes out what is buffered (an appending file: nothing until close);
+  // the file stays open and locked.
   void flush();
+  // An appending file of fixed-size records that each end in `record_end`:
+  // a partial record at its end (the length is no whole number of records
+  // and the last bytes are not a record's end), left by a write a crash cut
+  // short, is cut off so that the records after it stay in step.
+  void drop_partial_record(size_t record_bytes, std::string_view record_end);
+  // All the bytes of the file from its start.
+  std::string read_all();
   // Flushes and releases; later use throws. Close a written file before
   // using what it holds: the destructor also closes, but cannot report a
   // failed write.
@@ -60,15 +84,26 @@ class File {
   const std::string& host_path() const;
 
  private:
+  friend class Replacement;
   struct Impl;
+  File();
   explicit File(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
+
+// Puts a finished file in place of another; copy_file and move_file have
+// this form, and tests give their own.
+using PlaceFile = int (*)(std::string_view source, std::string_view destination);
 
 // True when the file exists and can be opened for reading with deny-none
 // sharing. Never throws. Every operation here takes the whole name, so a
 // long name never names one file to one call and another to the next.
 bool file_exists(std::string_view dos_path);
+
+// True when the name denotes an entry of its directory, whatever it is and
+// whoever holds it: for a caller that must report an entry it cannot use
+// instead of passing over it. Never throws.
+bool entry_exists(std::string_view dos_path);
 
 // Replaces `destination` whole with a copy of `source`, keeping the source's
 // date and time: a temporary in the destination's directory, fsync, rename
@@ -84,6 +119,34 @@ int copy_file(std::string_view source, std::string_view destination);
 // Across file systems it copies and erases. Returns 0 or a DOS code as
 // copy_file does; on failure both files stay as they were. Never throws.
 int move_file(std::string_view source, std::string_view destination);
+
+// A new version of the file `destination` (a DOS path), written into a
+// temporary with a unique name beside it, created exclusively and held
+// locked. commit() puts it in place whole; a Replacement that is never
+// committed erases its temporary. A destination that is a symbolic link of
+// the program's own user is replaced at the link's target; another user's
+// link, or an entry that is not a regular file, is refused.
+class Replacement {
+ public:
+  // Throws Fault when the temporary cannot be made or the destination is refused.
+  explicit Replacement(std::string_view destination);
+  Replacement(Replacement&&) noexcept;
+  ~Replacement();
+
+  File& file() { return file_; }
+  // The temporary's DOS path.
+  const std::string& path() const { return path_; }
+  // Writes out the temporary and puts it in place with `place` (move_file
+  // unless told). Throws Fault naming the destination, with the host's
+  // reason, when that fails; the destination then keeps what it held.
+  void commit(PlaceFile place = move_file);
+  // The same, returning 0 or the DOS code instead of throwing.
+  int try_commit(PlaceFile place = move_file);
+
+ private:
+  std::string destination_, path_, host_;
+  File file_;
+};
 
 // Replaces the file (or creates it) with exactly `bytes`, whole, in the way
 // copy_file does. Throws Fault when it cannot; the file is then untouched.

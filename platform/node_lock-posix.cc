@@ -9,6 +9,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/fault.h"
+#include "platform/host_files.h"
 #include "platform/node_lock.h"
 
 namespace vk {
@@ -24,7 +25,7 @@ namespace {
 
 bool same_file(int fd, const std::string& host) {
   struct stat a, b;
-  return ::fstat(fd, &a) == 0 && ::stat(host.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+  return ::fstat(fd, &a) == 0 && ::lstat(host.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
          a.st_ino == b.st_ino;
 }
 
@@ -39,43 +40,61 @@ NodeLock::~NodeLock() {
 NodeLock::Attempt NodeLock::try_take(std::string_view dos_path, std::string_view line) {
   if (held()) return Attempt::Taken;
   HostPath where = resolve_dos_path(dos_path);
-  std::string dir = where.host.substr(0, where.host.rfind('/'));
+  std::string dir = host_directory(where.host);
+  const std::string content = std::string(line) + "\r\n";
   for (int round = 0; round < 20; ++round) {
-    // Create the file already locked: write and lock a temporary, then link it
-    // into place, which fails when the name exists.
-    std::string temp = dir + "/.xxx-lock-XXXXXX";
-    int fd = ::mkstemp(temp.data());
+    // Create the file already locked: write and lock a temporary, then put
+    // it in place; link() fails when the name exists.
+    std::string temp;
+    int fd = create_temporary(dir, "xxx-lock", temp);
     if (fd < 0) lock_fault(errno, "cannot create the lock file", dos_path);
-    std::string content = std::string(line) + "\r\n";
-    bool ok = ::fchmod(fd, 0644) == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-              ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    bool written = ::fchmod(fd, 0644) == 0 && ::write(fd, content.data(), content.size()) ==
+                                                  static_cast<ssize_t>(content.size());
     int err = errno;
-    if (ok && ::link(temp.c_str(), where.host.c_str()) == 0) {
+    if (written && ::link(temp.c_str(), where.host.c_str()) == 0) {
       ::unlink(temp.c_str());
       fd_ = fd;
       host_path_ = where.host;
       return Attempt::Taken;
     }
-    if (ok) err = errno;
-    ::unlink(temp.c_str());
-    ::close(fd);
-    if (!ok || err != EEXIST) lock_fault(err, "cannot create the lock file", dos_path);
-
-    // The name exists: a holder keeps its flock; a free one was left by a run that is gone.
-    int other = ::open(where.host.c_str(), O_RDWR | O_CLOEXEC);
-    if (other < 0) {
-      if (errno == ENOENT) continue;  // erased meanwhile: try again
-      lock_fault(errno, "cannot open the lock file", dos_path);
+    if (written) err = errno;
+    if (!written || err != EEXIST) {
+      ::unlink(temp.c_str());
+      ::close(fd);
+      if (err == ENOENT) continue;  // the temporary was swept away before it was locked
+      lock_fault(err, "cannot create the lock file", dos_path);
     }
-    if (::flock(other, LOCK_EX | LOCK_NB) != 0) {
-      ::close(other);
+
+    // The name exists: a holder keeps its flock; a free one was left by a
+    // run that is gone. Reading is enough to lock it, so a file left by
+    // another user (a killed root run) is taken over too: our own locked
+    // file is renamed over it.
+    OpenedEntry other = open_entry(where.host, O_RDONLY);
+    if (other.fd < 0) {
+      ::unlink(temp.c_str());
+      ::close(fd);
+      if (other.refusal == Refusal::None && other.err == ENOENT) continue;  // erased meanwhile
+      if (other.refusal != Refusal::None)
+        throw Fault(kAccessDenied, "cannot take the lock file", dos_path, entry_problem(other));
+      lock_fault(other.err, "cannot open the lock file", dos_path);
+    }
+    if (::flock(other.fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(other.fd);
+      ::unlink(temp.c_str());
+      ::close(fd);
       return Attempt::HeldByOther;
     }
-    if (!same_file(other, where.host)) {  // erased or replaced while we locked it
-      ::close(other);
-      continue;
+    bool same = same_file(other.fd, where.host);  // not erased or replaced while we locked it
+    bool renamed = same && ::rename(temp.c_str(), where.host.c_str()) == 0;
+    err = errno;
+    ::close(other.fd);
+    if (!renamed) {
+      ::unlink(temp.c_str());
+      ::close(fd);
+      if (!same) continue;
+      lock_fault(err, "cannot take over the lock file", dos_path);
     }
-    fd_ = other;
+    fd_ = fd;
     host_path_ = where.host;
     return Attempt::Taken;
   }

@@ -1,5 +1,8 @@
 #include "run/dispatch.h"
 
+#include <exception>
+#include <new>
+
 #include "platform/dos_path.h"
 #include "platform/fault.h"
 #include "platform/files.h"
@@ -20,6 +23,14 @@ class Dispatcher {
       dispatch();
     } catch (const Fault& fault) {
       error_exit(fault);
+    } catch (const std::bad_alloc&) {
+      // Whatever a run meets (a file far larger than any it reads, memory
+      // running out), it ends through the error exit: logged, cleaned up.
+      error_exit(Fault(kTooLarge, "out of memory"));
+    } catch (const std::exception& e) {
+      error_exit(Fault(kGeneralFailure, std::string("unexpected failure: ") + e.what()));
+    } catch (...) {
+      error_exit(Fault(kGeneralFailure, "unexpected failure"));
     }
     run_.console.finish();
   }

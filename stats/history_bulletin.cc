@@ -1,8 +1,10 @@
 #include "stats/history_bulletin.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "launch/activity_log.h"
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "stats/busy.h"
 
@@ -76,16 +78,26 @@ void usage_history_bulletin(Run& run) {
   // without exclusive access; a missing log is created empty.
   const std::string log_path = run.livecat("Velotrak.log");
   run.pending_error = "Checking Size of Velotrak.Log Data File.";
-  std::int64_t count = log_record_count(File::open(log_path, OpenMode::BinaryPlain).size());
+  std::int64_t count = 0;
+  {
+    File log = File::open(log_path, OpenMode::BinaryPlain);
+    count = log_record_count(whole_log_length(log));
+  }
   if (count < kHistoryMinimum) return;
 
   BusyIndicator busy(run.console);
   run.status("Generating Usage History Bulletin");
   busy.advance();
-  // The working file stays locked until its copy is in place: a launch's
-  // activity report uses the same name meanwhile.
-  const std::string temp = run.livecat("temp.vkm");
-  File work = File::open(temp, OpenMode::WriteExclusive);
+  // The bulletin is written into a temporary of its own beside it, which is
+  // then put in its place whole. A bulletin that cannot be placed (no path
+  // set, no such directory, an entry there that must not be written
+  // through) keeps what it had, as after a failed copy.
+  std::optional<Replacement> bulletin;
+  try {
+    bulletin.emplace(run.config.log_bulletin);
+  } catch (const Fault&) {
+  }
+  File* out = bulletin ? &bulletin->file() : nullptr;
   const PlainText plain = run.command_line == "/A" ? PlainText::Yes : PlainText::No;
   const HistoryCodes codes = history_codes(plain, run.config.at_codes, run.config.colour_codes);
   const DateTime now = run.clock.now();
@@ -94,7 +106,7 @@ void usage_history_bulletin(Run& run) {
   busy.advance();
   run.pending_error = "Reading in Velotrak.Log Data File.";
   File log = File::open(log_path, OpenMode::BinaryPlain);
-  const std::int64_t size = log.size();
+  const std::int64_t size = whole_log_length(log);
   const std::int64_t n = std::min(log_record_count(size), kHistoryRows);
   std::vector<std::string> records;
   if (n >= 5) {
@@ -108,16 +120,13 @@ void usage_history_bulletin(Run& run) {
   }
   for (const std::string& line :
        history_bulletin_lines(records, now.date_mmddyyyy(), now.time_hhmmss(), codes))
-    work.write_line(line);
+    if (out) out->write_line(line);
   busy.advance();
   busy.advance();
   log.close();
-  work.flush();  // on disk for the copy; the file stays locked until it is erased
   busy.advance();
 
-  copy_file(temp, run.config.log_bulletin);  // a failed copy keeps the old bulletin
-  if (file_exists(temp)) delete_file(temp);
-  work.close();
+  if (bulletin) bulletin->try_commit();  // a failed replacement keeps the old bulletin
   run.pending_error.clear();
 }
 

@@ -188,16 +188,6 @@ std::string zeroed_record(std::string_view record) {
   return trim_left(record.substr(0, comma + 1)) + "0";
 }
 
-namespace {
-
-// The sorted contents are written here first, then copied over the file.
-std::string temporary_name(std::string_view name) {
-  size_t dot = name.rfind('.');
-  return std::string(name.substr(0, dot)) + ".SRT";
-}
-
-}  // namespace
-
 void sort_storage_file(Run& run, std::string_view name) {
   const bool reset = run.command_line == "/ZERO";
   const std::string path = run.livecat(name);
@@ -216,17 +206,16 @@ void sort_storage_file(Run& run, std::string_view name) {
   // Under a reset every count reads as 0, so the sort would change nothing.
   if (!reset) sort_records(records, [&busy] { busy.advance(); });
 
-  const std::string temp = run.livecat(temporary_name(name));
-  File out = File::open(temp, OpenMode::WriteExclusive);
+  // The sorted contents go to a temporary beside the file, which is then
+  // renamed over it while the file is still locked.
+  Replacement sorted(path);
+  File& out = sorted.file();
   out.write_line(reset ? run.today() : first_line);
   for (const std::string& record : records) {
     busy.advance();
     out.write_line(reset ? zeroed_record(record) : record);
   }
-  out.close();
-
-  if (int code = move_file(temp, path); code != 0)
-    throw Fault(code, "cannot replace " + path + " with its sorted copy " + temp);
+  sorted.commit();
   storage.close();
 }
 

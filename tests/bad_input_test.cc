@@ -249,8 +249,8 @@ std::vector<DropCase> drop_cases() {
       {"binary: every byte value", "DOOR.SYS", all_bytes, ""},
       {"binary lines", "DOOR.SYS", crlf_lines(junk_lines), clean_player_name(junk_lines[9])},
       {"1 MB on one line", "DOOR.SYS", std::string(1 << 20, 'Z'), ""},
-      {"1 MB name on line 10", "DOOR.SYS", crlf_lines(door_sys_lines(megabyte_name)),
-       megabyte_name},
+      // No drop file is this large: it is refused whole, not read.
+      {"1 MB name on line 10", "DOOR.SYS", crlf_lines(door_sys_lines(megabyte_name)), ""},
       {"LF-only lines", "DOOR.SYS", crlf_lines(door_sys_lines("LF ONLY"), "\n"), "LF ONLY"},
       {"CR-only lines", "DOOR.SYS", crlf_lines(door_sys_lines("CR ONLY"), "\r"), "CR ONLY"},
       {"Ctrl-Z-ended", "DOOR.SYS", crlf_lines(door_sys_lines("CTRL Z END")) + "\x1a", "CTRL Z END"},
