@@ -96,6 +96,28 @@ class BoardRuns : public ::testing::Test {
     return logs;
   }
 
+  // Every record-holding file is whole: the log a number of 80-byte records
+  // ending in CR LF, each error log a run of whole entries, and no
+  // temporary left behind by a run that ended, however it ended.
+  void expect_whole_records() {
+    std::string log =
+        drive.exists("LIVECAT/VELOTRAK.LOG") ? drive.read("LIVECAT/VELOTRAK.LOG") : "";
+    EXPECT_EQ(log.size() % 80, 0u) << "partial log record";
+    for (size_t at = 78; at < log.size(); at += 80) EXPECT_EQ(log.compare(at, 2, "\r\n"), 0) << at;
+    for (const std::string& errors : error_logs()) {
+      for (size_t pos = 0; pos < errors.size();) {
+        size_t second = errors.find("\r\n", pos);
+        size_t end = second == std::string::npos ? second : errors.find("\r\n", second + 2);
+        ASSERT_NE(end, std::string::npos) << "partial error log entry: " << errors.substr(pos);
+        EXPECT_TRUE(error_entry(errors.substr(pos, end + 2 - pos))) << errors.substr(pos);
+        pos = end + 2;
+      }
+    }
+    for (const char* dir : {"LIVECAT", "DISP", "BULL", "."})
+      for (const auto& e : fs::directory_iterator(drive.host(dir)))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".vk-")) << e.path();
+  }
+
   long operations_of_a_clean_launch() {
     std::string ops = drive.host("OPS");
     EXPECT_NE(launch({"VKMENU_OPS_FILE=" + ops}).output.find("All Done!"), std::string::npos);
@@ -158,7 +180,32 @@ TEST_F(BoardRuns, FailingFileOperationEndsInTheErrorLogAndShortensNothing) {
       }
       long step = totals("VK-USER.STR")["ANN ARBOR"] - users_before["ANN ARBOR"];
       EXPECT_TRUE(step == 0 || step == 1);
+      expect_whole_records();
     }
+  }
+}
+
+TEST_F(BoardRuns, ShortWritesInABulletinRunLeaveNoPartialRecord) {
+  // A disk that fills part way through any write of /B: the stat file, the
+  // bulletins, the sorted storage files and the error log are each whole,
+  // old or new, and no temporary is left.
+  for (int i = 0; i < 7; ++i) launch();
+  std::string ops_file = drive.host("OPS");
+  launch({"VKMENU_OPS_FILE=" + ops_file}, {"/B"});
+  long ops = std::atol(drive.read("OPS").c_str());
+  ASSERT_GT(ops, 10);
+  for (long k = 1; k <= ops; ++k) {
+    SCOPED_TRACE("short write at operation " + std::to_string(k));
+    std::string stat_before = drive.read("BULL/WCPRO.BBS");
+    auto users_before = totals("VK-USER.STR");
+    launch({"VKMENU_FAIL_AT=" + std::to_string(k), "VKMENU_FAIL_WITH=SHORT"}, {"/B"});
+    std::string stat = drive.read("BULL/WCPRO.BBS");
+    // The stat file only grows, by whole reports: what it held stays, and
+    // what was added ends with a line end.
+    EXPECT_EQ(stat.compare(0, stat_before.size(), stat_before), 0);
+    EXPECT_TRUE(stat.size() == stat_before.size() || stat.ends_with("\r\n"));
+    EXPECT_EQ(totals("VK-USER.STR"), users_before);
+    expect_whole_records();
   }
 }
 
