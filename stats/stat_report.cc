@@ -1,8 +1,5 @@
 #include "stats/stat_report.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "run/run.h"
 #include "run/screen.h"
 
@@ -60,11 +57,9 @@ std::string record_line(std::string_view name, std::string_view count_text,
          codes.suffix;
 }
 
-std::string total_text(long double value) {
+std::string total_text(const Count& value) {
   // The sign place: a blank for a count, as BASIC prints a number.
-  char text[130];
-  std::snprintf(text, sizeof text, "%c%.0Lf", value < 0 ? '-' : ' ', std::fabs(value));
-  return text;
+  return value < Count() ? value.text() : " " + value.text();
 }
 
 Report build_report(ReportPart part, std::string_view since,
@@ -93,7 +88,7 @@ Report build_report(ReportPart part, std::string_view since,
   report.stat_lines.push_back(framed_line(" ", codes));
 
   // The sum is kept whole, as the counts are; a hand-edited fraction rounds.
-  long double sum = 0;
+  Count sum;
   long rank = 0;
   const std::string sysop = trim(sysop_name);
   for (const std::string& record : records) {
@@ -106,7 +101,8 @@ Report build_report(ReportPart part, std::string_view since,
       name = trim(record);  // no count to read: listed with an empty count
       fields.rest.clear();
     }
-    sum = std::nearbyint(sum + static_cast<long double>(leading_number(fields.rest)));
+    sum += Count::read(fields.rest);
+    sum = sum.rounded();
     if (trim(name) == sysop) continue;
     ++rank;
     const std::string line = record_line(name, fields.rest, codes);
@@ -118,7 +114,7 @@ Report build_report(ReportPart part, std::string_view since,
   both(framed_line("Total Live Doors Entered =" + total_text(sum), codes));
   const std::string count_label =
       callers ? "Total Live Door Users =" : "Total Actively Played Games =";
-  both(framed_line(count_label + total_text(static_cast<long double>(records.size())), codes));
+  both(framed_line(count_label + total_text(Count::read(std::to_string(records.size()))), codes));
   report.stat_lines.push_back(framed_line("  ", codes));
   both(bottom_frame_line(codes));
   both(codes.pause);

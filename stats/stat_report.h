@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/count.h"
 #include "run/text.h"
 
 namespace vk {
@@ -42,7 +43,7 @@ std::string record_line(std::string_view name, std::string_view count_text,
 
 // A number as the totals lines write it: one blank (the sign place) and the
 // decimal digits, or "-" and the digits.
-std::string total_text(long double value);
+std::string total_text(const Count& value);
 
 enum class ReportPart { Callers, Doors };
 
