@@ -17,6 +17,12 @@ std::string frame_line(unsigned char left, unsigned char right, const OutputCode
          std::string(kInner, static_cast<char>(205)) + static_cast<char>(right) + codes.suffix;
 }
 
+// A text made from what a storage file holds, which may be edited by hand:
+// shown cut to the frame rather than failing every later report.
+std::string cut_to_frame(std::string_view text) {
+  return std::string(text.substr(0, kInner));
+}
+
 std::string right_aligned(std::string_view text, size_t width) {
   if (text.size() >= width) return std::string(text.substr(text.size() - width));
   return std::string(width - text.size(), ' ') + std::string(text);
@@ -77,7 +83,7 @@ Report build_report(ReportPart part, std::string_view since,
   both(top_frame_line(codes));
   both(framed_line("Velotrak Menu V" + std::string(kVersionText), codes));
   both(framed_line("LIVE DOOR USAGE REPORT", codes));
-  both(framed_line("Since " + std::string(since), codes));
+  both(framed_line(cut_to_frame("Since " + std::string(since)), codes));
   if (callers) {
     both(framed_line("Top 10 Game Players               Times Played", codes));
   } else {
@@ -111,7 +117,7 @@ Report build_report(ReportPart part, std::string_view since,
   }
 
   both(framed_line(" ", codes));
-  both(framed_line("Total Live Doors Entered =" + total_text(sum), codes));
+  both(framed_line(cut_to_frame("Total Live Doors Entered =" + total_text(sum)), codes));
   const std::string count_label =
       callers ? "Total Live Door Users =" : "Total Actively Played Games =";
   both(framed_line(count_label + total_text(Count::read(std::to_string(records.size()))), codes));

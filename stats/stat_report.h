@@ -55,7 +55,8 @@ struct Report {
 };
 
 // Builds the report of a sorted storage file from its first line (the date
-// counting runs from) and its records in file order. The sysop's own record
+// counting runs from) and its records in file order. The "Since" line and
+// the total are cut to the frame's 58 columns. The sysop's own record
 // (trimmed names compared exactly) takes no rank and is not listed; the
 // totals count every record. `on_record` runs once per record.
 Report build_report(ReportPart part, std::string_view since,

@@ -155,6 +155,19 @@ TEST(StatReport, LargeCountsAreSummedToTheLastDigit) {
             framed_line("Total Live Doors Entered = 10000009223372036854775810", OutputCodes{}));
 }
 
+TEST(StatReport, TextsFromTheStorageFileAreCutToTheFrame) {
+  // A first line and a count edited by hand, each far wider than the frame.
+  const std::string since(200, 'D');
+  const std::string count(60, '9');
+  Report report =
+      build_report(ReportPart::Doors, since, {"A," + count}, "DIDE VEVU", OutputCodes{});
+  EXPECT_EQ(report.stat_lines[4], framed_line("Since " + since.substr(0, 52), OutputCodes{}));
+  EXPECT_EQ(report.stat_lines[report.stat_lines.size() - 5],
+            framed_line("Total Live Doors Entered = " + count.substr(0, 31), OutputCodes{}));
+  for (const std::string& line : report.stat_lines)
+    EXPECT_LE(line.size(), 10u + 1 + 58 + 1) << line;
+}
+
 TEST(StatReport, EmptyStorageGivesZeroTotals) {
   Report report = build_report(ReportPart::Callers, "07-04-2026", {}, "DIDE VEVU", OutputCodes{});
   const std::vector<std::string> expected_stat = {
