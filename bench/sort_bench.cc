@@ -77,7 +77,7 @@ void write_host(const std::string& path, const std::string& bytes) {
 
 // The plain exchange sort, for the comparison column.
 void plain_sort(std::vector<std::string>& records) {
-  std::vector<double> counts;
+  std::vector<vk::Count> counts;
   for (const std::string& r : records) counts.push_back(vk::record_count(r));
   for (size_t i = 0; i + 1 < records.size(); ++i)
     for (size_t j = i; j < records.size(); ++j)

@@ -169,6 +169,15 @@ class PtyProgram {
     }
   }
 
+  // Closes the terminal, as a dropped connection does, and waits for the
+  // program to end.
+  void hang_up() {
+    close(master_);
+    master_ = -1;
+    waitpid(pid_, nullptr, 0);
+    exited_ = true;
+  }
+
   // Reads until the program has ended and returns its exit status (-1 when
   // it had to be stopped).
   int finish() {
@@ -297,6 +306,33 @@ TEST_F(ConfigurationInTerminal, SysopConfiguresABoardWithSlashO) {
       shows(screen, 2, "\u2551                   Velotrak Menu  V0.995                  \u2551"));
   EXPECT_TRUE(shows(screen, 5, "What's Left to Do?"));
   EXPECT_TRUE(shows(screen, 18, "VK-MENU SPACE A %N"));
+}
+
+TEST_F(ConfigurationInTerminal, LeavingOnTheNodeScreenKeepsTheOldFile) {
+  const std::string old_file = crlf_lines({"OLD SYSOP", "OLD BBS", "", "2,1"}) + "C:\\NODE9";
+  for (const char* leaving : {"Ctrl-C", "hang-up"}) {
+    write_file("WC30/VK-MENU.CFG", old_file);
+    PtyProgram program(root_ / "WC30", root_, "/O");
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.wait_for("JOHN DOE")) << program.output();
+    program.type(retype(1, "Harbor Lights BBS") + "\tY\r");
+    ASSERT_TRUE(program.wait_for("ERASE all Node Paths")) << program.output();
+    program.type(retype(0, "C:\\NODE1"));
+    program.settle();
+    // The settings are confirmed, yet a launch now still reads the old file.
+    EXPECT_EQ(read_file("WC30/VK-MENU.CFG"), old_file) << leaving;
+    if (std::string(leaving) == "Ctrl-C") {
+      program.type("\x03");
+      program.finish();
+    } else {
+      program.hang_up();
+    }
+    EXPECT_EQ(read_file("WC30/VK-MENU.CFG"), old_file) << leaving;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_ / "WC30"))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"VK-MENU.CFG"}) << leaving;  // no temporary
+  }
 }
 
 TEST_F(ConfigurationInTerminal, SysopUpgradesAnOlderFileWithSlashU) {

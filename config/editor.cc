@@ -25,18 +25,19 @@ void print_rows(Screen& screen, int col, const std::vector<std::string>& texts, 
       print_at(screen, kFirstRow + static_cast<int>(k), col, texts[k].substr(0, width));
 }
 
-// Edits the fifteen rows until confirmed, then saves them to VK-MENU.CFG
-// opened in `mode`.
-void confirm_and_save(Run& run, Keyboard& keyboard, OpenMode mode) {
+// Edits the fifteen rows until confirmed, then returns the fifteen lines of
+// VK-MENU.CFG they give.
+std::string confirmed_rows(Run& run, Keyboard& keyboard) {
   edit_until_confirmed(run, keyboard, kConfigurationFields, kConfigurationQuestion, 22);
   blank_row(run.console, 5, 10, 63);
   blank_row(run.console, 6, 10, 63);
-  File file = File::open(kConfigFile, mode);
-  write_field_area(run.console, kConfigurationSaved, file);
+  std::string lines = field_area_text(run.console, kConfigurationSaved);
   run.wait(2);
+  return lines;
 }
 
-void settings_screen(Run& run, Keyboard& keyboard, StartFrom from) {
+// Lines 1 to 15 of VK-MENU.CFG.
+std::string settings_screen(Run& run, Keyboard& keyboard, StartFrom from) {
   Console& console = run.console;
   configuration_frame(console);
   blank_row(console, 6, 10, 63);
@@ -44,10 +45,11 @@ void settings_screen(Run& run, Keyboard& keyboard, StartFrom from) {
   if (from == StartFrom::OlderFile) read_old_configuration(run);
   paint_field_area(console, kConfigurationFields, 0, 15);
   print_rows(console, 33, settings_starting_values(run.config, from), kShownWidth);
-  confirm_and_save(run, keyboard, OpenMode::WritePlain);
+  return confirmed_rows(run, keyboard);
 }
 
-void node_screen(Run& run, Keyboard& keyboard, StartFrom from) {
+// Lines 16 to 30 of VK-MENU.CFG.
+std::string node_screen(Run& run, Keyboard& keyboard, StartFrom from) {
   Console& console = run.console;
   configuration_frame(console);
   blank_row(console, 6, 10, 63);
@@ -58,7 +60,7 @@ void node_screen(Run& run, Keyboard& keyboard, StartFrom from) {
   print_at(console, 22, 10, "Additional Nodes Maybe added by Editing VK-MENU.CFG - See Docs");
   paint_field_area(console, kConfigurationFields, 0, 15);
   print_rows(console, 33, node_starting_values(run.config, from), kShownWidth);
-  confirm_and_save(run, keyboard, OpenMode::AppendPlain);
+  return confirmed_rows(run, keyboard);
 }
 
 }  // namespace
@@ -120,8 +122,12 @@ std::vector<std::string> node_starting_values(const Config& config, StartFrom fr
 
 void run_configuration(Run& run, Keyboard& keyboard, std::string_view mode_word) {
   StartFrom from = mode_word == kUpdateMode ? StartFrom::OlderFile : StartFrom::Defaults;
-  settings_screen(run, keyboard, from);
-  node_screen(run, keyboard, from);
+  std::string settings = settings_screen(run, keyboard, from);
+  std::string nodes = node_screen(run, keyboard, from);
+  // Written once both screens are confirmed, and whole: a sysop who leaves
+  // on the node screen keeps the old file with its node paths, and a launch
+  // meanwhile never reads the settings without them.
+  replace_file(kConfigFile, settings + nodes);
   if (from == StartFrom::Defaults)
     run_menu_stage(run, keyboard);
   else

@@ -38,8 +38,10 @@ std::vector<std::string> node_starting_values(const Config& config, StartFrom fr
 // Runs the configuration. `mode_word` "UPDATE" upgrades an older
 // VK-MENU.CFG and skips the menu stage; otherwise the command line "/O"
 // finds the menus in LiveCat's menu list and any other in the door batch
-// files. Writes VK-MENU.CFG in the current directory and copies it into the
-// node directories. Throws Fault (keyboard, files, configuration reader).
+// files. Writes VK-MENU.CFG in the current directory, whole and at once when
+// both screens are confirmed (leaving earlier keeps the old file), and copies
+// it into the node directories. Throws Fault (keyboard, files, configuration
+// reader).
 void run_configuration(Run& run, Keyboard& keyboard, std::string_view mode_word);
 
 // Reads VK-MENU.CFG back and copies it to node 1, 2, ... up to the first

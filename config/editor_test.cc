@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "config/config_screen.h"
 #include "config/scratch_board.h"
@@ -70,13 +71,15 @@ TEST_F(EditorTest, SettingsScreenShowsBuiltInValuesEvenOverAnExistingFile) {
   EXPECT_EQ(read_file("VK-MENU.CFG"), "KEEP ME\r\n");
 }
 
-TEST_F(EditorTest, QuestionFollowsTheEditAndTheFirstSaveWritesFifteenLines) {
+TEST_F(EditorTest, QuestionFollowsTheEditAndTheConfirmedSettingsWaitForTheNodes) {
+  write_file("VK-MENU.CFG", "KEEP ME\r\n");
   vk::Run& run = start("/O");
   confirm("Y");
   keyboard_.press(keys::kTab);  // node screen edited, then the input ends at the question
   EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault);
 
-  EXPECT_EQ(read_file("VK-MENU.CFG"), crlf_lines(default_settings()));
+  // The settings are written only with the node paths, in one piece.
+  EXPECT_EQ(read_file("VK-MENU.CFG"), "KEEP ME\r\n");
   EXPECT_DOUBLE_EQ(clock_.slept(), 2);
   EXPECT_EQ(cells(6, 20, 59), "ERASE all Node Paths that are NOT ACTIVE");
   EXPECT_EQ(cells(7, 8, 31), "Path for Node 1        :");
@@ -88,6 +91,57 @@ TEST_F(EditorTest, QuestionFollowsTheEditAndTheFirstSaveWritesFifteenLines) {
   EXPECT_EQ(cells(22, 10, 9 + static_cast<int>(asked.size())), asked);
   EXPECT_EQ(console_.cell(22, 10).bg, 1);
   EXPECT_EQ(console_.row_text(22).find("Additional Nodes"), std::string::npos);
+}
+
+// The files of the board's current directory, by name.
+std::vector<std::string> directory_names(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(EditorTest, LeavingBeforeBothScreensAreConfirmedKeepsTheOldFile) {
+  // Where the keys run out; the old file must come through byte for byte.
+  const struct {
+    const char* where;
+    std::function<void()> keys;
+  } cases[] = {
+      {"editing the settings", [this] { retype(1, "New BBS"); }},
+      {"at the settings question", [this] { keyboard_.press(keys::kTab); }},
+      {"after a no to the settings", [this] { confirm("n"); }},
+      {"editing the nodes",
+       [this] {
+         confirm("Y");
+         retype(0, "C:\\NODE1");
+       }},
+      {"after a no to the nodes",
+       [this] {
+         confirm("Y");
+         confirm("n");
+       }},
+  };
+  const std::string old_file = crlf_lines({"OLD SYSOP", "OLD BBS"}) + "no line end \x1a";
+  for (const auto& c : cases) {
+    for (bool had_file : {true, false}) {
+      if (had_file)
+        write_file("VK-MENU.CFG", old_file);
+      else
+        std::filesystem::remove(root_ / "VK-MENU.CFG");
+      const std::vector<std::string> before = directory_names(root_);
+      vk::Run& run = start("/O");
+      c.keys();
+      EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault) << c.where;
+      EXPECT_EQ(keyboard_.remaining(), 0u) << c.where;
+      if (had_file) {
+        EXPECT_EQ(read_file("VK-MENU.CFG"), old_file) << c.where;
+      } else {
+        EXPECT_FALSE(exists("VK-MENU.CFG")) << c.where;
+      }
+      EXPECT_EQ(directory_names(root_), before) << c.where;  // no temporary left either
+    }
+  }
 }
 
 TEST_F(EditorTest, NodeScreenShowsTheNoteAboutFurtherNodes) {
@@ -131,6 +185,8 @@ TEST_F(EditorTest, ConfiguresABoardFromItsDefaultsAsTheSysopTypes) {
   EXPECT_EQ(read_file("NODE1/VK-MENU.CFG"), written);
   EXPECT_EQ(read_file("NODE2/VK-MENU.CFG"), written);
   EXPECT_FALSE(exists("NODE4/VK-MENU.CFG"));  // the copies stop at the first empty node row
+  EXPECT_EQ(directory_names(root_),
+            (std::vector<std::string>{"LIVECAT", "NODE1", "NODE2", "NODE4", "VK-MENU.CFG"}));
 
   EXPECT_EQ(read_file("LIVECAT/GAMES.HDR"), column_title_line("Arcade fun") + "\r\n");
   EXPECT_EQ(read_file("LIVECAT/SPACE.HDR"), column_title_line("Far out") + "\r\n");
@@ -152,10 +208,12 @@ TEST_F(EditorTest, AReplyOtherThanYesGoesBackToEditingWithTheTextKept) {
   keyboard_.press(keys::kEnd).type("!");
   confirm("no");
   confirm("Y");
-  keyboard_.press(keys::kTab);
+  confirm("Y");  // the node screen too, so that the file is written
   EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault);
   std::vector<std::string> lines = default_settings();
   lines[0] = "Annin Kestrelby" + std::string(19, ' ') + "!";
+  for (int node = 1; node <= 15; ++node)
+    lines.push_back("C:\\WC30\\WCWORK\\NODE" + std::to_string(node));
   EXPECT_EQ(read_file("VK-MENU.CFG"), crlf_lines(lines));
 }
 

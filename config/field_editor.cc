@@ -133,7 +133,8 @@ std::string field_row_text(const Screen& screen, int row, int left, int right) {
   return trim(text);
 }
 
-void write_field_area(Screen& screen, FieldArea area, File& output) {
+std::string field_area_text(Screen& screen, FieldArea area) {
+  std::string text;
   for (int row = area.top; row <= area.bottom; ++row) {
     for (int col = area.left; col <= area.right; ++col) {
       unsigned char ch = screen.cell(row, col).ch;
@@ -142,8 +143,13 @@ void write_field_area(Screen& screen, FieldArea area, File& output) {
       screen.set_colour(14, 1);
       put_char(screen, row, col, ch);
     }
-    output.write_line(field_row_text(screen, row, area.left, area.right));
+    text += field_row_text(screen, row, area.left, area.right) + "\r\n";
   }
+  return text;
+}
+
+void write_field_area(Screen& screen, FieldArea area, File& output) {
+  output.write(field_area_text(screen, area));
   output.close();
 }
 

@@ -36,9 +36,12 @@ EndWord edit_field_area(Console& console, Keyboard& keyboard, FieldArea area);
 // right, code 4 taken as a blank, blanks removed at both ends.
 std::string field_row_text(const Screen& screen, int row, int left, int right);
 
-// Saves the area: one line per row (field_row_text), sweeping each cell to
-// yellow on blue as it is read, then closes `output`. `right` may lie beyond
-// the edited area's right column.
+// What the area saves: one line per row (field_row_text), each ended by
+// CR LF, sweeping each cell to yellow on blue as it is read. `right` may lie
+// beyond the edited area's right column.
+std::string field_area_text(Screen& screen, FieldArea area);
+
+// Writes field_area_text() to `output`, then closes it.
 void write_field_area(Screen& screen, FieldArea area, File& output);
 
 }  // namespace vk

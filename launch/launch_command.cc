@@ -1,5 +1,6 @@
 #include "launch/launch_command.h"
 
+#include "launch/drop_file.h"
 #include "run/text.h"
 
 namespace vk {
@@ -38,6 +39,9 @@ LaunchCommand split_launch_command(std::string_view raw_tail) {
     // "/SPECIAL", the blank, the two delimiters and the blank before the node.
     size_t node_from = kSpecialSwitch.size() + 3 + command.door.size();
     if (node_from < raw_tail.size()) command.node_number = trim(raw_tail.substr(node_from));
+    // The name becomes a key of the game storage file, so it is cleaned as a
+    // caller's name is: a comma in it would split its record at every count.
+    command.door = clean_player_name(command.door);
     return command;
   }
   std::string letter = blank + 1 < raw_tail.size() ? std::string(1, raw_tail[blank + 1]) : "";

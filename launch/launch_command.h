@@ -17,7 +17,8 @@ inline constexpr std::string_view kSpecialMenu = "OTHER";
 struct LaunchCommand {
   std::string menu_name;
   // Normal form: the door key, "[A]" or "[]"; special form: the door name
-  // taken from between its delimiters.
+  // taken from between its delimiters, cleaned as a caller's name is (a comma
+  // becomes a blank).
   std::string door;
   std::string node_number;
   bool special = false;

@@ -32,6 +32,10 @@ TEST(LaunchCommand, SplitsTheTailIntoItsWords) {
       {"/SPECIAL [X] -3", "/SPECIAL", "X]", "-3", true},
       {"/SPECIAL ", "/SPECIAL", "", "", true},
       {"/SPECIAL X", "/SPECIAL", "", "", true},
+      // A comma would split the name's storage record: it becomes a blank.
+      {"/SPECIAL [TRADE,WARS] 3", "/SPECIAL", "TRADE WARS", "3", true},
+      {"/SPECIAL [,TRADE,] 3", "/SPECIAL", "TRADE", "3", true},
+      {"/SPECIAL [,] 3", "/SPECIAL", "", "3", true},
   };
   for (const Case& c : cases) {
     LaunchCommand command = split_launch_command(c.tail);
@@ -57,6 +61,7 @@ TEST(LaunchCommand, ChecksTheWords) {
       {"SPACE  A 3", kCommandNodeZero},
       {"/SPECIAL [TRADE WARS] 3", ""},
       {"/SPECIAL [] 3", kCommandIncorrect},
+      {"/SPECIAL [,] 3", kCommandIncorrect},
       {"/SPECIAL [X] 0", kCommandNodeZero},
       {"/SPECIAL [X] -3", ""},
       {"..\\VK-MENU A 3", kCommandIncorrect},

@@ -167,6 +167,17 @@ TEST_F(LaunchRunTest, SpecialFormCountsAndLogsWithoutMenuFiles) {
                                                        "VK-MENU.STR", "VK-USER.STR"}));
 }
 
+TEST_F(LaunchRunTest, ASpecialNameWithACommaKeepsOneRecord) {
+  launch("/SPECIAL [TRADE,WARS] 2");
+  const std::string first_record = log_record("SAM SPADE", "TRADE WARS", clock.now());
+  clock.advance(60);
+  launch("/SPECIAL [TRADE,WARS] 2");
+  EXPECT_EQ(livecat("VK-MENU.STR"), "07-04-1993\r\nTRADE WARS,2\r\n");
+  EXPECT_EQ(livecat("VELOTRAK.LOG"),
+            first_record + log_record("SAM SPADE", "TRADE WARS", clock.now()));
+  EXPECT_NE(transcript().find("Playing : TRADE WARS\n"), std::string::npos);
+}
+
 TEST_F(LaunchRunTest, AMenuNamedOtherCountsItsDoorKey) {
   drive.write("LIVECAT/OTHER.IMG", image_record("[A] .. Chess", "[Z] .. Change Menus"));
   launch("OTHER A 1");

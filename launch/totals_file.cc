@@ -3,6 +3,7 @@
 #include "platform/dos_path.h"
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "run/count.h"
 #include "run/text.h"
 
 namespace vk {
@@ -29,7 +30,7 @@ bool is_record_of(std::string_view line, std::string_view key) {
 std::string counted_line(std::string_view line, std::string_view key) {
   CommaFields fields;
   if (!is_record_of(line, key) || !comma_split(line, fields)) return std::string(line);
-  return fields.first + count_text(leading_number(fields.rest) + 1);
+  return fields.first + counted_text(fields.rest);
 }
 
 std::string first_record(std::string_view key) {

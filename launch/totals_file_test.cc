@@ -42,6 +42,7 @@ TEST(TotalsFile, CountsOnlyRecordsOfTheKey) {
       {",4", "", ",5"},
       {"07-04-1993", "BOB", "07-04-1993"},
       {"Trade Wars 2002,99", "Trade Wars 2002", "Trade Wars 2002,100"},
+      {"BOB,99999999999999999999", "BOB", "BOB,100000000000000000000"},
   };
   for (const Case& c : cases) EXPECT_EQ(counted_line(c.line, c.key), c.result) << c.line;
   EXPECT_EQ(first_record("DIDE VEVU"), "DIDE VEVU,1");
@@ -86,6 +87,26 @@ TEST_F(TotalsOnDisk, KnownAndNewKeysKeepTheOtherLines) {
   count_launch(run, kUserStorage, "");
   EXPECT_EQ(user_file(), "01-02-1990\r\nJIMBOB,4\r\nBOB,3.5\r\nAL,x\r\nDIDE VEVU,1\r\n,2\r\n");
   EXPECT_FALSE(drive.exists("LIVECAT/GARBAGE.TXT"));
+}
+
+TEST_F(TotalsOnDisk, LargeCountsGrowByOneAtEveryLaunch) {
+  struct Case {
+    const char* count;
+    const char* after_two;
+  } cases[] = {
+      {"1000000000000000", "1000000000000002"},                      // 1e15
+      {"999999999999999999", "1000000000000000001"},                 // past 1e18
+      {"1000000000000000000", "1000000000000000002"},                // 1e18
+      {"9223372036854775807", "9223372036854775809"},                // 2^63 - 1
+      {"9223372036854775808", "9223372036854775810"},                // 2^63
+      {"10000000000000000000000000", "10000000000000000000000002"},  // 1e25
+  };
+  for (const Case& c : cases) {
+    drive.write("LIVECAT/VK-USER.STR", std::string("01-02-1990\r\nBOB,") + c.count + "\r\n");
+    count_launch(run, kUserStorage, "BOB");
+    count_launch(run, kUserStorage, "BOB");
+    EXPECT_EQ(user_file(), std::string("01-02-1990\r\nBOB,") + c.after_two + "\r\n") << c.count;
+  }
 }
 
 TEST_F(TotalsOnDisk, ReadsFilesWrittenByOtherTools) {

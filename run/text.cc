@@ -1,5 +1,6 @@
 #include "run/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -55,12 +56,23 @@ double leading_number(std::string_view s) {
 }
 
 std::string count_text(double value) {
-  char buf[64];
-  if (std::nearbyint(value) == value && std::fabs(value) < 1e18)
-    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(value));
-  else
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-  return buf;
+  // Always plain digits: leading_number() reads an exponent form as its
+  // mantissa, so "1e+18" would count on from 1.
+  int decimals = 0;
+  if (std::isfinite(value) && std::nearbyint(value) != value) {
+    // Fifteen significant digits, all a double holds.
+    int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    decimals = std::max(0, 14 - magnitude);
+  }
+  value += 0.0;  // no "-0"
+  int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+  std::string text(static_cast<size_t>(size), '\0');
+  std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, value);
+  if (decimals > 0) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
 }
 
 bool comma_split(std::string_view line, CommaFields& out, ResetCounts reset) {

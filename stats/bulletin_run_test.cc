@@ -259,6 +259,22 @@ TEST_F(BulletinRun, ZeroResetsTheCountsAndWritesNothingElse) {
   EXPECT_EQ(board.run->pending_error, "ZEROing GAME Info");
 }
 
+TEST_F(BulletinRun, ALongFirstLineIsCutToTheFrame) {
+  // 200 bytes where the date belongs, written by hand or by another tool.
+  std::string first_line;
+  for (int i = 0; first_line.size() < 200; ++i) first_line += std::to_string(i % 10);
+  for (const char* tail : {"/A", "/B"}) {
+    board.drive.write("LIVECAT/VK-USER.STR", first_line + "\r\nANN LEE,3\r\n");
+    board.drive.write("LIVECAT/VK-MENU.STR", first_line + "\r\nChess,3\r\n");
+    ASSERT_NO_THROW(run(tail)) << tail;
+    EXPECT_EQ(board.run->pending_error, "") << tail;
+    const std::string since = "\xB3Since " + first_line.substr(0, 52) + "\xB3";
+    for (const char* file : {"BBS/BLT1.TXT", "VK-USER.SCR", "VK-GAME.SCR"})
+      EXPECT_NE(board.drive.read(file).find(since), std::string::npos) << tail << " " << file;
+    EXPECT_EQ(board.drive.read("LIVECAT/VK-USER.STR"), first_line + "\r\nANN LEE,3\r\n");
+  }
+}
+
 TEST_F(BulletinRun, MissingDoorStorageEndsTheRunAfterTheCallersReport) {
   board.drive.write("LIVECAT/VK-MENU.STR", "");
   std::filesystem::remove(board.drive.host("LIVECAT/VK-MENU.STR"));

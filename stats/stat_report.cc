@@ -1,8 +1,5 @@
 #include "stats/stat_report.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "run/run.h"
 #include "run/screen.h"
 
@@ -18,6 +15,12 @@ const std::string kEsc = "\x1b";
 std::string frame_line(unsigned char left, unsigned char right, const OutputCodes& codes) {
   return kIndent + codes.prefix + static_cast<char>(left) +
          std::string(kInner, static_cast<char>(205)) + static_cast<char>(right) + codes.suffix;
+}
+
+// A text made from what a storage file holds, which may be edited by hand:
+// shown cut to the frame rather than failing every later report.
+std::string cut_to_frame(std::string_view text) {
+  return std::string(text.substr(0, kInner));
 }
 
 std::string right_aligned(std::string_view text, size_t width) {
@@ -60,11 +63,9 @@ std::string record_line(std::string_view name, std::string_view count_text,
          codes.suffix;
 }
 
-std::string total_text(long double value) {
+std::string total_text(const Count& value) {
   // The sign place: a blank for a count, as BASIC prints a number.
-  char text[130];
-  std::snprintf(text, sizeof text, "%c%.0Lf", value < 0 ? '-' : ' ', std::fabs(value));
-  return text;
+  return value < Count() ? value.text() : " " + value.text();
 }
 
 Report build_report(ReportPart part, std::string_view since,
@@ -82,7 +83,7 @@ Report build_report(ReportPart part, std::string_view since,
   both(top_frame_line(codes));
   both(framed_line("Velotrak Menu V" + std::string(kVersionText), codes));
   both(framed_line("LIVE DOOR USAGE REPORT", codes));
-  both(framed_line("Since " + std::string(since), codes));
+  both(framed_line(cut_to_frame("Since " + std::string(since)), codes));
   if (callers) {
     both(framed_line("Top 10 Game Players               Times Played", codes));
   } else {
@@ -93,7 +94,7 @@ Report build_report(ReportPart part, std::string_view since,
   report.stat_lines.push_back(framed_line(" ", codes));
 
   // The sum is kept whole, as the counts are; a hand-edited fraction rounds.
-  long double sum = 0;
+  Count sum;
   long rank = 0;
   const std::string sysop = trim(sysop_name);
   for (const std::string& record : records) {
@@ -106,7 +107,8 @@ Report build_report(ReportPart part, std::string_view since,
       name = trim(record);  // no count to read: listed with an empty count
       fields.rest.clear();
     }
-    sum = std::nearbyint(sum + static_cast<long double>(leading_number(fields.rest)));
+    sum += Count::read(fields.rest);
+    sum = sum.rounded();
     if (trim(name) == sysop) continue;
     ++rank;
     const std::string line = record_line(name, fields.rest, codes);
@@ -115,10 +117,10 @@ Report build_report(ReportPart part, std::string_view since,
   }
 
   both(framed_line(" ", codes));
-  both(framed_line("Total Live Doors Entered =" + total_text(sum), codes));
+  both(framed_line(cut_to_frame("Total Live Doors Entered =" + total_text(sum)), codes));
   const std::string count_label =
       callers ? "Total Live Door Users =" : "Total Actively Played Games =";
-  both(framed_line(count_label + total_text(static_cast<long double>(records.size())), codes));
+  both(framed_line(count_label + total_text(Count::read(std::to_string(records.size()))), codes));
   report.stat_lines.push_back(framed_line("  ", codes));
   both(bottom_frame_line(codes));
   both(codes.pause);

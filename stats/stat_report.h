@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/count.h"
 #include "run/text.h"
 
 namespace vk {
@@ -42,7 +43,7 @@ std::string record_line(std::string_view name, std::string_view count_text,
 
 // A number as the totals lines write it: one blank (the sign place) and the
 // decimal digits, or "-" and the digits.
-std::string total_text(long double value);
+std::string total_text(const Count& value);
 
 enum class ReportPart { Callers, Doors };
 
@@ -54,7 +55,8 @@ struct Report {
 };
 
 // Builds the report of a sorted storage file from its first line (the date
-// counting runs from) and its records in file order. The sysop's own record
+// counting runs from) and its records in file order. The "Since" line and
+// the total are cut to the frame's 58 columns. The sysop's own record
 // (trimmed names compared exactly) takes no rank and is not listed; the
 // totals count every record. `on_record` runs once per record.
 Report build_report(ReportPart part, std::string_view since,

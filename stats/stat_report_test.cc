@@ -90,11 +90,13 @@ TEST(StatReport, RecordLineCutsTheNameAndRightAlignsTheCount) {
 
 TEST(StatReport, TotalsAreWrittenWithTheSignPlace) {
   const struct {
-    long double value;
+    const char* value;
     const char* text;
   } cases[] = {
-      {0, " 0"}, {255, " 255"}, {40000, " 40000"}, {5000000000.0L, " 5000000000"}, {-3, "-3"}};
-  for (const auto& c : cases) EXPECT_EQ(total_text(c.value), c.text);
+      {"0", " 0"},         {"255", " 255"},
+      {"40000", " 40000"}, {"5000000000", " 5000000000"},
+      {"-3", "-3"},        {"100000000000000000000000000", " 100000000000000000000000000"}};
+  for (const auto& c : cases) EXPECT_EQ(total_text(Count::read(c.value)), c.text);
 }
 
 // The record lines of a report: the lines between the heading block and the
@@ -139,6 +141,31 @@ TEST(StatReport, HandEditedRecordsAreListedAndSummedWhole) {
   EXPECT_EQ(report.stat_lines[7], record_line("LOOSE LINE", "", OutputCodes{}));
   EXPECT_EQ(report.stat_lines[report.stat_lines.size() - 5],
             framed_line("Total Live Doors Entered = 4", OutputCodes{}));
+}
+
+TEST(StatReport, LargeCountsAreSummedToTheLastDigit) {
+  const std::vector<std::string> records = {"A,10000000000000000000000000", "B,9223372036854775808",
+                                            "C,1", "D,0.5"};
+  Report report =
+      build_report(ReportPart::Doors, "07-04-2026", records, "DIDE VEVU", OutputCodes{});
+  // The record lines keep their six columns: the last six digits.
+  EXPECT_EQ(report.stat_lines[7], record_line("A", "000000", OutputCodes{}));
+  EXPECT_EQ(report.stat_lines[8], record_line("B", "775808", OutputCodes{}));
+  EXPECT_EQ(report.stat_lines[report.stat_lines.size() - 5],
+            framed_line("Total Live Doors Entered = 10000009223372036854775810", OutputCodes{}));
+}
+
+TEST(StatReport, TextsFromTheStorageFileAreCutToTheFrame) {
+  // A first line and a count edited by hand, each far wider than the frame.
+  const std::string since(200, 'D');
+  const std::string count(60, '9');
+  Report report =
+      build_report(ReportPart::Doors, since, {"A," + count}, "DIDE VEVU", OutputCodes{});
+  EXPECT_EQ(report.stat_lines[4], framed_line("Since " + since.substr(0, 52), OutputCodes{}));
+  EXPECT_EQ(report.stat_lines[report.stat_lines.size() - 5],
+            framed_line("Total Live Doors Entered = " + count.substr(0, 31), OutputCodes{}));
+  for (const std::string& line : report.stat_lines)
+    EXPECT_LE(line.size(), 10u + 1 + 58 + 1) << line;
 }
 
 TEST(StatReport, EmptyStorageGivesZeroTotals) {

@@ -11,10 +11,10 @@
 
 namespace vk {
 
-double record_count(std::string_view record) {
+Count record_count(std::string_view record) {
   size_t comma = record.find(',');
-  if (comma == std::string_view::npos) return 0;
-  return leading_number(trim(record.substr(comma + 1)));
+  if (comma == std::string_view::npos) return {};
+  return Count::read(trim(record.substr(comma + 1)));
 }
 
 namespace {
@@ -144,6 +144,21 @@ void place_equal_counts(std::span<const size_t> places, const PlaceCounter& grea
   }
 }
 
+// The exchange order depends only on how the counts compare, so each count
+// is replaced by its place among the different counts: exact at any length.
+std::vector<double> count_ranks(const std::vector<Count>& counts) {
+  std::vector<size_t> by_count(counts.size());
+  for (size_t k = 0; k < by_count.size(); ++k) by_count[k] = k;
+  std::sort(by_count.begin(), by_count.end(),
+            [&counts](size_t a, size_t b) { return counts[a] < counts[b]; });
+  std::vector<double> ranks(counts.size());
+  for (size_t k = 1; k < by_count.size(); ++k) {
+    bool same = counts[by_count[k]] == counts[by_count[k - 1]];
+    ranks[by_count[k]] = ranks[by_count[k - 1]] + (same ? 0 : 1);
+  }
+  return ranks;
+}
+
 }  // namespace
 
 std::vector<size_t> exchange_sort_order(const std::vector<double>& counts) {
@@ -170,12 +185,12 @@ std::vector<size_t> exchange_sort_order(const std::vector<double>& counts) {
 }
 
 void sort_records(std::vector<std::string>& records, const std::function<void()>& on_step) {
-  std::vector<double> counts;
+  std::vector<Count> counts;
   counts.reserve(records.size());
   for (const std::string& record : records) counts.push_back(record_count(record));
   std::vector<std::string> sorted;
   sorted.reserve(records.size());
-  for (size_t from : exchange_sort_order(counts)) {
+  for (size_t from : exchange_sort_order(count_ranks(counts))) {
     if (on_step) on_step();
     sorted.push_back(std::move(records[from]));
   }

@@ -8,13 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "run/count.h"
 #include "run/run.h"
 
 namespace vk {
 
 // The count of a storage record: the number the text after its first comma
-// begins with; 0 for a record without a comma.
-double record_count(std::string_view record);
+// begins with, exactly; 0 for a record without a comma.
+Count record_count(std::string_view record);
 
 // The order the board's exchange sort gives: for i from the first record, for
 // j from i to the last, j and i swap when j's count is greater. Equal counts

@@ -22,11 +22,19 @@ using Records = std::vector<std::string>;
 TEST(StorageSort, CountIsTheNumberAfterTheFirstComma) {
   const struct {
     const char* record;
-    double count;
-  } cases[] = {{"ANN,1", 1},   {"CHESS ,  12 ", 12}, {"X,10", 10}, {"NO COMMA 7", 0},
-               {"A,2.5", 2.5}, {"A,abc", 0},         {"A,B,7", 0}, {",4", 4},
-               {"A,", 0},      {"A,17 extra", 17}};
-  for (const auto& c : cases) EXPECT_EQ(record_count(c.record), c.count) << c.record;
+    const char* count;
+  } cases[] = {{"ANN,1", "1"},
+               {"CHESS ,  12 ", "12"},
+               {"X,10", "10"},
+               {"NO COMMA 7", "0"},
+               {"A,2.5", "2.5"},
+               {"A,abc", "0"},
+               {"A,B,7", "0"},
+               {",4", "4"},
+               {"A,", "0"},
+               {"A,17 extra", "17"},
+               {"A,99999999999999999999", "99999999999999999999"}};
+  for (const auto& c : cases) EXPECT_EQ(record_count(c.record).text(), c.count) << c.record;
 }
 
 TEST(StorageSort, OrdersByTheExchangeSequence) {
@@ -41,6 +49,10 @@ TEST(StorageSort, OrdersByTheExchangeSequence) {
       // A record without a comma counts 0.
       {{"LOOSE", "A,1", "B,0"}, {"A,1", "LOOSE", "B,0"}},
       {{"ONLY,5"}, {"ONLY,5"}},
+      // Counts past the digits a double holds still rank by their last digit.
+      {{"A,99999999999999999998", "B,99999999999999999999", "C,100000000000000000000"},
+       {"C,100000000000000000000", "B,99999999999999999999", "A,99999999999999999998"}},
+      {{"A,9007199254740992", "B,9007199254740993"}, {"B,9007199254740993", "A,9007199254740992"}},
       {{}, {}},
   };
   for (const auto& c : cases) {

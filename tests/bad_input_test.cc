@@ -440,7 +440,6 @@ class Ending {
 
 constexpr const char* kDone = "All Done!";
 constexpr const char* kNoLock = "Checking That Files Are Available";
-constexpr const char* kUserReport = "Adding USER Info to STAT files & Writing Optional Blt.";
 
 struct DataCase {
   const char* file;
@@ -451,7 +450,8 @@ struct DataCase {
 
 // A configuration of binary lines names a LiveCat directory that does not
 // exist: the lock cannot be made there, nor the error log. A user storage
-// file of binary bytes begins with a "date" too long for the report's frame.
+// file of binary bytes begins with a "date" longer than the report's frame,
+// which the report shows cut to the frame.
 const DataCase kDataCases[] = {
     {"VK-MENU.CFG", Damage::Empty, kConfigMissing, kConfigMissing},
     {"VK-MENU.CFG", Damage::Truncated, kConfigMissing, kConfigMissing},
@@ -467,7 +467,7 @@ const DataCase kDataCases[] = {
     {"LIVECAT/GAMES.HDR", Damage::BinaryLines, kDone, kDone},
     {"LIVECAT/VK-USER.STR", Damage::Empty, kDone, kDone},
     {"LIVECAT/VK-USER.STR", Damage::Truncated, kDone, kDone},
-    {"LIVECAT/VK-USER.STR", Damage::Binary, kDone, kUserReport},
+    {"LIVECAT/VK-USER.STR", Damage::Binary, kDone, kDone},
     {"LIVECAT/VK-USER.STR", Damage::BinaryLines, kDone, kDone},
     {"LIVECAT/VK-MENU.STR", Damage::Empty, kDone, kDone},
     {"LIVECAT/VK-MENU.STR", Damage::Truncated, kDone, kDone},
@@ -558,7 +558,7 @@ TEST(BadDataFiles, EndAsExpectedWithoutLosingOtherData) {
       EXPECT_EQ(changed(whole_drive, now), std::vector<std::string>{});
     }
 
-    EXPECT_EQ(run_board({"/ZERO"}), c.bulletins_end == kUserReport ? kDone : c.bulletins_end);
+    EXPECT_EQ(run_board({"/ZERO"}), c.bulletins_end);
   }
 }
 
