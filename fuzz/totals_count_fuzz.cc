@@ -47,10 +47,10 @@ void check_counted(const std::string& line, const std::string& key) {
     require(after == before + 1, "a whole count below 1e15 goes up by exactly one");
     require(written == std::to_string(static_cast<long long>(before + 1)),
             "a whole count is written as a decimal integer");
-  } else if (before >= 0 && before < 1e15) {
-    // Fifteen significant digits are written.
-    require(std::fabs(after - (before + 1)) <= 1e-13 * (before + 1),
-            "a fractional count goes up by one");
+  } else if (before >= 0 && std::isfinite(before + 1)) {
+    // Fifteen significant digits are written, or all the digits of a larger count.
+    require(written.find('e') == std::string_view::npos, "a count is written without exponent");
+    require(std::fabs(after - (before + 1)) <= 1e-13 * (before + 1), "a count goes up by one");
   }
 }
 

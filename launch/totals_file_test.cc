@@ -42,6 +42,9 @@ TEST(TotalsFile, CountsOnlyRecordsOfTheKey) {
       {",4", "", ",5"},
       {"07-04-1993", "BOB", "07-04-1993"},
       {"Trade Wars 2002,99", "Trade Wars 2002", "Trade Wars 2002,100"},
+      // Past fifteen digits a count is written whole, not as "1e+15" (read back as 1).
+      {"BOB,999999999999999.9", "BOB", "BOB,1000000000000001"},
+      {"BOB,1000000000000000000", "BOB", "BOB,1000000000000000000"},
   };
   for (const Case& c : cases) EXPECT_EQ(counted_line(c.line, c.key), c.result) << c.line;
   EXPECT_EQ(first_record("DIDE VEVU"), "DIDE VEVU,1");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace vk {
 
@@ -55,11 +56,14 @@ double leading_number(std::string_view s) {
 }
 
 std::string count_text(double value) {
-  char buf[64];
+  char buf[320];  // room for the largest double written out whole
   if (std::nearbyint(value) == value && std::fabs(value) < 1e18)
     std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(value));
   else
     std::snprintf(buf, sizeof buf, "%.15g", value);
+  // Fifteen digits of a larger count take an exponent, which leading_number
+  // reads as the end of the number ("1e+15" is 1): such a count is written whole.
+  if (std::strchr(buf, 'e') && std::fabs(value) >= 1) std::snprintf(buf, sizeof buf, "%.0f", value);
   return buf;
 }
 

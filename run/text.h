@@ -19,7 +19,9 @@ std::string fit(std::string_view s, size_t n);
 // The number the text begins with, as BASIC's VAL reads it: leading blanks
 // skipped, optional sign, digits, optional fraction; 0 when there is none.
 double leading_number(std::string_view s);
-// A count written as a decimal integer without blanks (no fraction when whole).
+// A count written as a decimal number without blanks: no fraction when whole,
+// and one too large for fifteen digits whole, never with an exponent, so that
+// leading_number reads it back.
 std::string count_text(double value);
 
 struct CommaFields {
