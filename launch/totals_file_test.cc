@@ -43,6 +43,8 @@ TEST(TotalsFile, CountsOnlyRecordsOfTheKey) {
       {"07-04-1993", "BOB", "07-04-1993"},
       {"Trade Wars 2002,99", "Trade Wars 2002", "Trade Wars 2002,100"},
       {"BOB,99999999999999999999", "BOB", "BOB,100000000000000000000"},
+      // Past fifteen digits a count is written whole, not as "1e+15" (read back as 1).
+      {"BOB,999999999999999.9", "BOB", "BOB,1000000000000001"},
   };
   for (const Case& c : cases) EXPECT_EQ(counted_line(c.line, c.key), c.result) << c.line;
   EXPECT_EQ(first_record("DIDE VEVU"), "DIDE VEVU,1");

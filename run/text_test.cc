@@ -35,10 +35,26 @@ TEST(LeadingNumber, ReadsAsBasicValDoes) {
   for (const Case& c : cases) EXPECT_EQ(leading_number(c.text), c.value) << c.text;
 }
 
-TEST(CountText, WholeNumbersHaveNoFraction) {
-  EXPECT_EQ(count_text(3), "3");
-  EXPECT_EQ(count_text(3.5), "3.5");
-  EXPECT_EQ(count_text(123456789012.0), "123456789012");
+TEST(CountText, WholeNumbersHaveNoFractionAndNoneAnExponent) {
+  struct Case {
+    double value;
+    const char* text;
+    double read_back;
+  } cases[] = {
+      {3, "3", 3},
+      {3.5, "3.5", 3.5},
+      {123456789012.0, "123456789012", 123456789012.0},
+      {999999999999998.5, "999999999999998", 999999999999998},  // fifteen digits
+      // Fifteen digits of these would need an exponent.
+      {999999999999999.5, "1000000000000000", 1e15},
+      {1000000000000000.875, "1000000000000001", 1000000000000001},
+      {1e18, "1000000000000000000", 1e18},
+      {-2e20, "-200000000000000000000", -2e20},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(count_text(c.value), c.text) << c.value;
+    EXPECT_EQ(leading_number(count_text(c.value)), c.read_back) << c.value;
+  }
 }
 
 TEST(Colours, TranslatesByTheTable) {
