@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
   jobs.read_configuration = vk::read_configuration;
   jobs.launch = vk::launch_run;
   jobs.bulletins = vk::bulletin_run;
-  jobs.configure = [](vk::Run& r, std::string_view mode) {
+  jobs.configure = [](vk::Run& r) {
     vk::TerminalKeyboard keyboard(r.console);
-    vk::run_configuration(r, keyboard, mode);
+    vk::run_configuration(r, keyboard);
   };
   vk::run_program(run, jobs);
   return 0;

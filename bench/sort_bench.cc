@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         vk::Run run(console, system_clock, "/A");
         run.config.livecat_dir = "C:\\LIVECAT";
         auto start = Clock::now();
-        vk::sort_storage_file(run, "VK-USER.STR");
+        vk::sort_storage_file(run, "VK-USER.STR", vk::SortMode::ByCount);
         return ms_since(start);
       });
 

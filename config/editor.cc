@@ -120,8 +120,8 @@ std::vector<std::string> node_starting_values(const Config& config, StartFrom fr
   return values;
 }
 
-void run_configuration(Run& run, Keyboard& keyboard, std::string_view mode_word) {
-  StartFrom from = mode_word == kUpdateMode ? StartFrom::OlderFile : StartFrom::Defaults;
+void run_configuration(Run& run, Keyboard& keyboard) {
+  StartFrom from = run.command.job == Job::Upgrade ? StartFrom::OlderFile : StartFrom::Defaults;
   std::string settings = settings_screen(run, keyboard, from);
   std::string nodes = node_screen(run, keyboard, from);
   // Written once both screens are confirmed, and whole: a sysop who leaves

@@ -13,7 +13,6 @@
 
 namespace vk {
 
-inline constexpr std::string_view kUpdateMode = "UPDATE";
 inline constexpr std::string_view kConfigurationQuestion =
     "         Is the above Configuration Info Correct y/N";
 
@@ -35,14 +34,13 @@ std::vector<std::string> settings_starting_values(const Config& config, StartFro
 // node paths 1 to 15 held in `config`.
 std::vector<std::string> node_starting_values(const Config& config, StartFrom from);
 
-// Runs the configuration. `mode_word` "UPDATE" upgrades an older
-// VK-MENU.CFG and skips the menu stage; otherwise the command line "/O"
-// finds the menus in LiveCat's menu list and any other in the door batch
-// files. Writes VK-MENU.CFG in the current directory, whole and at once when
+// Runs the configuration of run.command: /U upgrades an older VK-MENU.CFG
+// and skips the menu stage; /O finds the menus in LiveCat's menu list and /C
+// in the door batch files. Writes VK-MENU.CFG in the current directory, whole and at once when
 // both screens are confirmed (leaving earlier keeps the old file), and copies
 // it into the node directories. Throws Fault (keyboard, files, configuration
 // reader).
-void run_configuration(Run& run, Keyboard& keyboard, std::string_view mode_word);
+void run_configuration(Run& run, Keyboard& keyboard);
 
 // Reads VK-MENU.CFG back and copies it to node 1, 2, ... up to the first
 // empty node path, showing each copy made; a node directory that cannot be

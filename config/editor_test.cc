@@ -52,7 +52,7 @@ TEST(EditorLabels, NodeLabelsHoldTheColonInTheTwentyFourthPlace) {
 TEST_F(EditorTest, SettingsScreenShowsBuiltInValuesEvenOverAnExistingFile) {
   write_file("VK-MENU.CFG", "KEEP ME\r\n");
   vk::Run& run = start("/O");
-  EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault);  // no keys: the edit cannot go on
+  EXPECT_THROW(run_configuration(run, keyboard_), Fault);  // no keys: the edit cannot go on
 
   EXPECT_NE(console_.row_text(2).find("Velotrak Menu  V0.995"), std::string::npos);
   EXPECT_NE(console_.row_text(5).find(kConfigurationTitle), std::string::npos);
@@ -76,7 +76,7 @@ TEST_F(EditorTest, QuestionFollowsTheEditAndTheConfirmedSettingsWaitForTheNodes)
   vk::Run& run = start("/O");
   confirm("Y");
   keyboard_.press(keys::kTab);  // node screen edited, then the input ends at the question
-  EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault);
+  EXPECT_THROW(run_configuration(run, keyboard_), Fault);
 
   // The settings are written only with the node paths, in one piece.
   EXPECT_EQ(read_file("VK-MENU.CFG"), "KEEP ME\r\n");
@@ -132,7 +132,7 @@ TEST_F(EditorTest, LeavingBeforeBothScreensAreConfirmedKeepsTheOldFile) {
       const std::vector<std::string> before = directory_names(root_);
       vk::Run& run = start("/O");
       c.keys();
-      EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault) << c.where;
+      EXPECT_THROW(run_configuration(run, keyboard_), Fault) << c.where;
       EXPECT_EQ(keyboard_.remaining(), 0u) << c.where;
       if (had_file) {
         EXPECT_EQ(read_file("VK-MENU.CFG"), old_file) << c.where;
@@ -147,7 +147,7 @@ TEST_F(EditorTest, LeavingBeforeBothScreensAreConfirmedKeepsTheOldFile) {
 TEST_F(EditorTest, NodeScreenShowsTheNoteAboutFurtherNodes) {
   vk::Run& run = start("/O");
   confirm("Y");
-  EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault);
+  EXPECT_THROW(run_configuration(run, keyboard_), Fault);
   EXPECT_EQ(cells(22, 10, 71), "Additional Nodes Maybe added by Editing VK-MENU.CFG - See Docs");
 }
 
@@ -171,7 +171,7 @@ TEST_F(EditorTest, ConfiguresABoardFromItsDefaultsAsTheSysopTypes) {
   confirm(" y ");
   keyboard_.press(keys::kDown).type("Arcade fun").press(keys::kEnter).type("Far out");
   confirm("y");
-  run_configuration(run, keyboard_, "");
+  run_configuration(run, keyboard_);
 
   std::vector<std::string> lines = default_settings();
   lines[1] = "Harbor Lights BBS";
@@ -209,7 +209,7 @@ TEST_F(EditorTest, AReplyOtherThanYesGoesBackToEditingWithTheTextKept) {
   confirm("no");
   confirm("Y");
   confirm("Y");  // the node screen too, so that the file is written
-  EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault);
+  EXPECT_THROW(run_configuration(run, keyboard_), Fault);
   std::vector<std::string> lines = default_settings();
   lines[0] = "Annin Kestrelby" + std::string(19, ' ') + "!";
   for (int node = 1; node <= 15; ++node)
@@ -245,7 +245,7 @@ TEST_F(EditorTest, UpgradeCarriesAnOlderFileWithThreeNodes) {
   vk::Run& run = start("/U");
   confirm("Y");
   confirm("Y");
-  run_configuration(run, keyboard_, "UPDATE");
+  run_configuration(run, keyboard_);
 
   std::vector<std::string> lines = default_settings();
   lines[0] = "JOHN SMITH";
@@ -278,7 +278,7 @@ TEST_F(EditorTest, UpgradeWithTwentyNodesCopiesToEveryNodeTheTableHolds) {
   vk::Run& run = start("/U");
   confirm("Y");
   confirm("Y");
-  run_configuration(run, keyboard_, "UPDATE");
+  run_configuration(run, keyboard_);
   const std::string written = read_file("VK-MENU.CFG");
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 30);
   EXPECT_EQ(written.find("C:\\N16"), std::string::npos);
@@ -290,7 +290,7 @@ TEST_F(EditorTest, UpgradeWithTwentyNodesCopiesToEveryNodeTheTableHolds) {
 TEST_F(EditorTest, UpgradeWithoutAnOlderFileFaultsBeforeWritingAnything) {
   vk::Run& run = start("/U");
   keyboard_.press(keys::kTab);
-  EXPECT_THROW(run_configuration(run, keyboard_, "UPDATE"), Fault);
+  EXPECT_THROW(run_configuration(run, keyboard_), Fault);
   EXPECT_EQ(run.pending_error, kReadingOldConfiguration);
   EXPECT_FALSE(exists("VK-MENU.CFG"));
   EXPECT_EQ(keyboard_.remaining(), 1u);
@@ -304,7 +304,7 @@ TEST_F(EditorTest, WithoutATerminalNothingIsWritten) {
   vk::Run& run = start("/O");
   TerminalKeyboard keyboard(console_, fds[0]);
   try {
-    run_configuration(run, keyboard, "");
+    run_configuration(run, keyboard);
     FAIL() << "the editor ran without a terminal";
   } catch (const Fault& fault) {
     EXPECT_EQ(std::string(fault.what()), kNoTerminal);

@@ -153,7 +153,7 @@ void write_menu_headers(Run& run, const std::vector<std::string>& offered) {
 
 void run_menu_stage(Run& run, Keyboard& keyboard) {
   std::vector<std::string> names;
-  if (run.command_line == "/O") {
+  if (run.command.job == Job::ConfigureHere) {
     names = read_menu_name_list(run);
   } else {
     names = find_menus_in_door_batches(run);

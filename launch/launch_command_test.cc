@@ -38,7 +38,7 @@ TEST(LaunchCommand, SplitsTheTailIntoItsWords) {
       {"/SPECIAL [,] 3", "/SPECIAL", "", "3", true},
   };
   for (const Case& c : cases) {
-    LaunchCommand command = split_launch_command(c.tail);
+    LaunchCommand command = launch_command(read_command(c.tail));
     EXPECT_EQ(command.menu_name, c.menu) << c.tail;
     EXPECT_EQ(command.door, c.door) << c.tail;
     EXPECT_EQ(command.node_number, c.node) << c.tail;
@@ -74,7 +74,7 @@ TEST(LaunchCommand, ChecksTheWords) {
       {"/SPECIAL [TRADE\x1b[5mWARS] 3", kCommandIncorrect},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(command_problem(split_launch_command(c.tail)), c.problem) << c.tail;
+    EXPECT_EQ(command_problem(launch_command(read_command(c.tail))), c.problem) << c.tail;
 }
 
 TEST(LaunchCommand, MenuNamesStayInTheLiveCatDirectoryAndNameOnlyTheirOwnFiles) {

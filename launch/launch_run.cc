@@ -23,7 +23,7 @@ std::string apply_sysop_alias(const Config& config, std::string_view player_name
 }
 
 void launch_run(Run& run) {
-  LaunchCommand command = split_launch_command(run.raw_tail);
+  LaunchCommand command = launch_command(run.command);
   std::string_view problem = command_problem(command);
   if (problem.empty() && !command.special && command.menu_name.size() > kLongestMenuName)
     problem = kCommandIncorrect;

@@ -38,18 +38,16 @@ class Dispatcher {
  private:
   void dispatch() {
     title_banner(run_.console);
-    if (run_.raw_tail.empty()) {
-      run_.console.set_colour(15, 1);
-      run_.console.clear();
-      say("Must evoke program with Command Line! - See Docs!");
-      return;
-    }
-    if (run_.raw_tail.size() == 2) {
-      if (run_.is("/U")) {
-        jobs_.configure(run_, "UPDATE");
+    switch (run_.command.job) {
+      case Job::None:
+        run_.console.set_colour(15, 1);
+        run_.console.clear();
+        say("Must evoke program with Command Line! - See Docs!");
         return;
-      }
-      if (run_.is("/C")) {
+      case Job::Upgrade:
+        jobs_.configure(run_);
+        return;
+      case Job::ConfigureHome:
         if (!file_exists("WILDCAT.EXE")) {
           run_.console.set_colour(15, 1);
           run_.console.clear();
@@ -62,13 +60,17 @@ class Dispatcher {
         }
         configure();
         return;
-      }
-      if (run_.is("/O")) {
+      case Job::ConfigureHere:
         configure();
         return;
-      }
+      case Job::Launch:
+      case Job::SpecialLaunch:
+      case Job::PlainBulletins:
+      case Job::Bulletins:
+      case Job::ZeroCounts:
+        normal_path();
+        return;
     }
-    normal_path();
   }
 
   void say(std::string_view line) {
@@ -78,26 +80,27 @@ class Dispatcher {
 
   void configure() {
     run_.console.clear();
-    jobs_.configure(run_, "");
+    jobs_.configure(run_);
     run_.console.clear();
     title_banner(run_.console);
     after_configuration_instructions(run_.console);
   }
 
   void normal_path() {
-    command_line_box(run_.console, run_.command_line);
+    command_line_box(run_.console, run_.command.text);
     run_.status("Reading VK-MENU.CFG File");
     jobs_.read_configuration(run_);
     run_.status("Checking That Files Are Available");
     take_lock();
-    if (run_.lock_conflict) fail(run_, "Excessive Retries Trying to Open Files- Aborting");
+    if (lock_conflict_) fail(run_, "Excessive Retries Trying to Open Files- Aborting");
 
-    if (run_.is("/A") || run_.is("/B")) {
+    const Job job = run_.command.job;
+    if (job == Job::PlainBulletins || job == Job::Bulletins) {
       jobs_.read_configuration(run_);
       run_.status("Adding Game Results to STAT File=" + run_.config.stat_file);
       jobs_.bulletins(run_, [this] { lock_.release(); });
       run_.wait(4);
-    } else if (run_.is("/ZERO")) {
+    } else if (job == Job::ZeroCounts) {
       jobs_.read_configuration(run_);
       run_.status("ZEROING out storage file");
       run_.wait(3);
@@ -127,7 +130,7 @@ class Dispatcher {
       screen.transcript(waiting);
       run_.wait(2);
     }
-    run_.lock_conflict = true;
+    lock_conflict_ = true;
   }
 
   void error_exit(const Fault& fault) {
@@ -140,7 +143,7 @@ class Dispatcher {
       report("ERROR >>> " + run_.pending_error);
     }
     if (fault.what() != run_.pending_error) report(std::string("Reason: ") + fault.what());
-    if (run_.lock_conflict) return;  // the lock and the work file belong to the holder
+    if (lock_conflict_) return;  // the lock and the work file belong to the holder
     clean_up();
   }
 
@@ -201,7 +204,8 @@ class Dispatcher {
   Run& run_;
   const Jobs& jobs_;
   NodeLock lock_;
-  int report_row_ = 10;  // rows 10-13 lie between the status and command-line boxes
+  bool lock_conflict_ = false;  // another node held the lock throughout the wait
+  int report_row_ = 10;         // rows 10-13 lie between the status and command-line boxes
 };
 
 }  // namespace

@@ -25,8 +25,8 @@ class DispatchTest : public ::testing::Test {
       ran += "bulletins;";
       release();
     };
-    jobs.configure = [this](vk::Run&, std::string_view mode) {
-      ran += "configure " + std::string(mode) + ";";
+    jobs.configure = [this](vk::Run& r) {
+      ran += r.command.job == Job::Upgrade ? "configure UPDATE;" : "configure ;";
     };
   }
 

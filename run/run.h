@@ -1,5 +1,6 @@
-// The state of one run of the program: the command tail, the pending error
-// message, the configuration, and the console and clock the run works with.
+// The state of one run of the program: the command it was started with, the
+// pending error message, the configuration, and the console and clock the
+// run works with.
 // Every job receives the Run; nothing else is global.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "run/command.h"
 
 namespace vk {
 
@@ -44,13 +46,10 @@ class Run {
 
   Console& console;
   Clock& clock;
-  std::string raw_tail;      // leading blanks dropped, a-z upper-cased
-  std::string command_line;  // raw_tail without trailing blanks
+  const Command command;  // read once from the command tail
   std::string pending_error;
-  bool lock_conflict = false;
   Config config;
 
-  bool is(std::string_view switch_text) const { return raw_tail == switch_text; }
   // A file in the LiveCat directory: the setting, a backslash, the name.
   std::string livecat(std::string_view name) const;
   // Shows the status box and makes the message the pending error message.

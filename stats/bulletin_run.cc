@@ -64,23 +64,23 @@ void write_report(Run& run, const PartFiles& part, const OutputCodes& codes, Bus
 
 void bulletin_run(Run& run, const std::function<void()>& release_lock) {
   release_lock();
-  const bool reset = run.command_line == "/ZERO";
+  const bool reset = run.command.job == Job::ZeroCounts;
   if (!reset) {
     run.status("Bulletin Generation Active");
     run.wait(2);
   }
-  const PlainText plain = run.command_line == "/A" ? PlainText::Yes : PlainText::No;
+  const PlainText plain = run.command.job == Job::PlainBulletins ? PlainText::Yes : PlainText::No;
   const OutputCodes codes = output_codes(plain, run.config.at_codes, run.config.colour_codes);
   BusyIndicator busy(run.console);
   std::vector<std::string> bulletin;
 
   for (const PartFiles& part : kParts) {
-    sort_storage_file(run, part.storage);
+    sort_storage_file(run, part.storage, reset ? SortMode::ZeroCounts : SortMode::ByCount);
     run.status(reset ? part.zeroing_status : part.adding_status);
     if (!reset) write_report(run, part, codes, busy, bulletin);
     busy.end();
   }
-  if (!reset) usage_history_bulletin(run);
+  if (!reset) usage_history_bulletin(run, plain);
 }
 
 }  // namespace vk

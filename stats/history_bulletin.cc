@@ -73,7 +73,7 @@ std::vector<std::string> history_bulletin_lines(const std::vector<std::string>& 
   return lines;
 }
 
-void usage_history_bulletin(Run& run) {
+void usage_history_bulletin(Run& run, PlainText plain) {
   // Launches on other nodes append to the log meanwhile, so it is opened
   // without exclusive access; a missing log is created empty.
   const std::string log_path = run.livecat("Velotrak.log");
@@ -98,7 +98,6 @@ void usage_history_bulletin(Run& run) {
   } catch (const Fault&) {
   }
   File* out = bulletin ? &bulletin->file() : nullptr;
-  const PlainText plain = run.command_line == "/A" ? PlainText::Yes : PlainText::No;
   const HistoryCodes codes = history_codes(plain, run.config.at_codes, run.config.colour_codes);
   const DateTime now = run.clock.now();
   busy.advance();

@@ -203,8 +203,8 @@ std::string zeroed_record(std::string_view record) {
   return trim_left(record.substr(0, comma + 1)) + "0";
 }
 
-void sort_storage_file(Run& run, std::string_view name) {
-  const bool reset = run.command_line == "/ZERO";
+void sort_storage_file(Run& run, std::string_view name, SortMode mode) {
+  const bool reset = mode == SortMode::ZeroCounts;
   const std::string path = run.livecat(name);
   BusyIndicator busy(run.console);
   run.status("Sorting Storage File " + std::string(name));

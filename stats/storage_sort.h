@@ -35,11 +35,13 @@ void sort_records(std::vector<std::string>& records,
 // it is.
 std::string zeroed_record(std::string_view record);
 
+enum class SortMode { ByCount, ZeroCounts };
+
 // Sorts the storage file `name` ("VK-USER.STR" or "VK-MENU.STR") in the
-// LiveCat directory in place, or resets it when the command line is /ZERO.
+// LiveCat directory in place, or under SortMode::ZeroCounts resets it.
 // The file stays locked from the first read until the new contents have
 // replaced it, so no count by another node falls between. Throws Fault when
 // the file is missing, empty, in use, or cannot be replaced.
-void sort_storage_file(Run& run, std::string_view name);
+void sort_storage_file(Run& run, std::string_view name, SortMode mode);
 
 }  // namespace vk
