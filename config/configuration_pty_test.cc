@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/column_title.h"
+#include "board/column_title.h"
 
 namespace vk {
 namespace {

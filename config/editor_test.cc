@@ -9,7 +9,7 @@
 #include "config/config_screen.h"
 #include "config/scratch_board.h"
 #include "config/upgrade.h"
-#include "menu/column_title.h"
+#include "board/column_title.h"
 #include "platform/fault.h"
 #include "run/text.h"
 

@@ -4,7 +4,7 @@
 
 #include "config/editor.h"
 #include "config/scratch_board.h"
-#include "menu/column_title.h"
+#include "board/column_title.h"
 #include "platform/fault.h"
 
 namespace vk {

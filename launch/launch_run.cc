@@ -1,11 +1,17 @@
 #include "launch/launch_run.h"
 
+#include "board/files.h"
+#include "board/log_record.h"
+#include "board/menu_entry.h"
+#include "board/storage_line.h"
 #include "launch/activity_log.h"
 #include "launch/drop_file.h"
+#include "launch/hello_report.h"
 #include "launch/launch_command.h"
 #include "launch/menu_storage.h"
 #include "launch/totals_file.h"
 #include "menu/menu_files.h"
+#include "run/text.h"
 
 namespace vk {
 
@@ -22,6 +28,9 @@ std::string apply_sysop_alias(const Config& config, std::string_view player_name
   return std::string(player_name);
 }
 
+// The launch's stages, in order. Each stage finishes its own file whole
+// before the next begins, so a failure leaves every file either as it was
+// or as the stages before it left it.
 void launch_run(Run& run) {
   LaunchCommand command = launch_command(run.command);
   std::string_view problem = command_problem(command);
@@ -46,15 +55,26 @@ void launch_run(Run& run) {
   run.status("Updating User Storage for " + player);
   count_launch(run, kUserStorage, player);
 
+  const DateTime now = run.clock.now();
   // A menu literally named OTHER takes this branch too, counting its door key.
   if (menu == kSpecialMenu) {
     run.status("Updating Game Storage File for /SPECIAL Switch");
-    count_door(run, "[A] .. " + command.door + ",");
-    append_log_record(run, player, command.door, kSpecialMenu);
+    count_door(run, command.door);
+    append_log_record(run, LogRecord::of_launch(player, command.door, now));
+    refresh_recent_activity(run);
     return;
   }
+
   run.status("Updating Game Storage File");
-  record_launch(run, menu, command.door, player);
+  // The menu's storage and its pictures show the player in 20 columns.
+  player = fit(player, kPlayerWidth);
+  MenuStorageEdit storage(run, menu, command.door, launch_description(player, now));
+  for (const std::string& entry : storage.recorded()) count_door(run, door_name(entry));
+  storage.commit();
+  for (const std::string& entry : storage.recorded())
+    append_log_record(run, LogRecord::of_launch(player, logged_door_name(entry, false), now));
+  if (!storage.recorded().empty()) refresh_recent_activity(run);
+
   run.status("Making Menu for " + menu);
   build_menu_files(run, menu);
 }

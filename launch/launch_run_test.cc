@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "launch/activity_log.h"
+#include "board/log_record.h"
 #include "launch/launch_command.h"
 #include "platform/fault.h"
 #include "tests/scratch.h"
@@ -115,7 +115,8 @@ TEST_F(LaunchRunTest, FirstLaunchCreatesEveryFile) {
             "[X] .. eXit Back to BBS,\r\n[Z] .. Change Menus,\r\n");
   EXPECT_EQ(livecat("VK-USER.STR"), "07-04-1993\r\nDIDE VEVU,1\r\n");
   EXPECT_EQ(livecat("VK-MENU.STR"), "07-04-1993\r\nStar Traders,1\r\n");
-  EXPECT_EQ(livecat("VELOTRAK.LOG"), log_record("DIDE VEVU", "Star Traders", clock.now()));
+  EXPECT_EQ(livecat("VELOTRAK.LOG"),
+            LogRecord::of_launch("DIDE VEVU", "Star Traders", clock.now()).format());
   EXPECT_NE(livecat("SPACE.ASC").find("DIDE VEVU"), std::string::npos);
   EXPECT_NE(livecat("SPACE.ASC").find("\xD3"), std::string::npos);  // the footer line
   EXPECT_FALSE(livecat("SPACE.SCR").empty());
@@ -162,19 +163,21 @@ TEST_F(LaunchRunTest, SpecialFormCountsAndLogsWithoutMenuFiles) {
             "Playing : TRADE WARS\n");
   EXPECT_EQ(livecat("VK-USER.STR"), "07-04-1993\r\nSAM SPADE,1\r\n");
   EXPECT_EQ(livecat("VK-MENU.STR"), "07-04-1993\r\nTRADE WARS,1\r\n");
-  EXPECT_EQ(livecat("VELOTRAK.LOG"), log_record("SAM SPADE", "TRADE WARS", clock.now()));
+  EXPECT_EQ(livecat("VELOTRAK.LOG"),
+            LogRecord::of_launch("SAM SPADE", "TRADE WARS", clock.now()).format());
   EXPECT_EQ(livecat_files(), (std::vector<std::string>{"SPACE.HDR", "SPACE.IMG", "VELOTRAK.LOG",
                                                        "VK-MENU.STR", "VK-USER.STR"}));
 }
 
 TEST_F(LaunchRunTest, ASpecialNameWithACommaKeepsOneRecord) {
   launch("/SPECIAL [TRADE,WARS] 2");
-  const std::string first_record = log_record("SAM SPADE", "TRADE WARS", clock.now());
+  const std::string first_record =
+      LogRecord::of_launch("SAM SPADE", "TRADE WARS", clock.now()).format();
   clock.advance(60);
   launch("/SPECIAL [TRADE,WARS] 2");
   EXPECT_EQ(livecat("VK-MENU.STR"), "07-04-1993\r\nTRADE WARS,2\r\n");
   EXPECT_EQ(livecat("VELOTRAK.LOG"),
-            first_record + log_record("SAM SPADE", "TRADE WARS", clock.now()));
+            first_record + LogRecord::of_launch("SAM SPADE", "TRADE WARS", clock.now()).format());
   EXPECT_NE(transcript().find("Playing : TRADE WARS\n"), std::string::npos);
 }
 
@@ -182,7 +185,8 @@ TEST_F(LaunchRunTest, AMenuNamedOtherCountsItsDoorKey) {
   drive.write("LIVECAT/OTHER.IMG", image_record("[A] .. Chess", "[Z] .. Change Menus"));
   launch("OTHER A 1");
   EXPECT_EQ(livecat("VK-MENU.STR"), "07-04-1993\r\n[A],1\r\n");
-  EXPECT_EQ(livecat("VELOTRAK.LOG"), log_record("DIDE VEVU", "[A]", clock.now()));
+  EXPECT_EQ(livecat("VELOTRAK.LOG"),
+            LogRecord::of_launch("DIDE VEVU", "[A]", clock.now()).format());
   EXPECT_EQ(livecat("OTHER.STR"), "[A] .. Chess,\r\n[Z] .. Change Menus,\r\n");
   EXPECT_FALSE(drive.exists("LIVECAT/OTHER.ASC"));
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "board/files.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "stats/busy.h"
@@ -23,9 +24,9 @@ struct PartFiles {
 };
 
 constexpr PartFiles kParts[] = {
-    {ReportPart::Callers, "VK-USER.STR", kUserScreenFile,
+    {ReportPart::Callers, kUserStorage.create, kUserScreenFile,
      "Adding USER Info to STAT files & Writing Optional Blt.", "ZEROing USER Info"},
-    {ReportPart::Doors, "VK-MENU.STR", kGameScreenFile,
+    {ReportPart::Doors, kGameStorage.create, kGameScreenFile,
      "Adding GAME Info to STAT files & Writing Optional Blt.", "ZEROing GAME Info"},
 };
 

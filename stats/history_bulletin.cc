@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "launch/activity_log.h"
+#include "board/files.h"
+#include "board/log_record.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "stats/busy.h"
@@ -12,7 +13,7 @@ namespace vk {
 
 namespace {
 
-constexpr std::int64_t kRecordBytes = 80;
+constexpr std::int64_t kRecordBytes = kLogRecord;
 constexpr size_t kRowWidth = 76;  // columns between the two frame sides
 const std::string kEsc = "\x1b";
 
@@ -76,7 +77,7 @@ std::vector<std::string> history_bulletin_lines(const std::vector<std::string>& 
 void usage_history_bulletin(Run& run, PlainText plain) {
   // Launches on other nodes append to the log meanwhile, so it is opened
   // without exclusive access; a missing log is created empty.
-  const std::string log_path = run.livecat("Velotrak.log");
+  const std::string log_path = run.livecat(kActivityLog);
   run.pending_error = "Checking Size of Velotrak.Log Data File.";
   std::int64_t count = 0;
   {

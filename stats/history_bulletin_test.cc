@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "launch/activity_log.h"
+#include "board/log_record.h"
 #include "platform/files.h"
 #include "stats/stats_test_board.h"
 

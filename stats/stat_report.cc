@@ -1,5 +1,8 @@
 #include "stats/stat_report.h"
 
+#include <optional>
+
+#include "board/totals_record.h"
 #include "run/run.h"
 #include "run/screen.h"
 
@@ -99,19 +102,15 @@ Report build_report(ReportPart part, std::string_view since,
   const std::string sysop = trim(sysop_name);
   for (const std::string& record : records) {
     if (on_record) on_record();
-    CommaFields fields;
-    std::string name;
-    if (comma_split(record, fields)) {
-      name = fields.first.substr(0, fields.first.size() - 1);
-    } else {
-      name = trim(record);  // no count to read: listed with an empty count
-      fields.rest.clear();
-    }
-    sum += Count::read(fields.rest);
+    const std::optional<TotalsRecord> parsed = TotalsRecord::parse(record);
+    // A line without a comma has no count to read: listed with an empty count.
+    const std::string name = parsed ? parsed->shown_name() : trim(record);
+    const std::string count = parsed ? parsed->count_text() : "";
+    sum += Count::read(count);
     sum = sum.rounded();
     if (trim(name) == sysop) continue;
     ++rank;
-    const std::string line = record_line(name, fields.rest, codes);
+    const std::string line = record_line(name, count, codes);
     if (!callers || rank <= 10) report.stat_lines.push_back(line);
     if (rank <= 10) report.screen_lines.push_back(line);
   }

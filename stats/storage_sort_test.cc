@@ -19,24 +19,6 @@ namespace {
 
 using Records = std::vector<std::string>;
 
-TEST(StorageSort, CountIsTheNumberAfterTheFirstComma) {
-  const struct {
-    const char* record;
-    const char* count;
-  } cases[] = {{"ANN,1", "1"},
-               {"CHESS ,  12 ", "12"},
-               {"X,10", "10"},
-               {"NO COMMA 7", "0"},
-               {"A,2.5", "2.5"},
-               {"A,abc", "0"},
-               {"A,B,7", "0"},
-               {",4", "4"},
-               {"A,", "0"},
-               {"A,17 extra", "17"},
-               {"A,99999999999999999999", "99999999999999999999"}};
-  for (const auto& c : cases) EXPECT_EQ(record_count(c.record).text(), c.count) << c.record;
-}
-
 TEST(StorageSort, OrdersByTheExchangeSequence) {
   const struct {
     Records in;
@@ -137,18 +119,6 @@ TEST(StorageSort, TurnsTheBusyIndicatorOncePerRecord) {
     sort_records(records, [&seen] { ++seen; });
     EXPECT_EQ(seen, static_cast<int>(n));
   }
-}
-
-TEST(StorageSort, ZeroedRecordKeepsTheNameAndItsComma) {
-  const struct {
-    const char* record;
-    const char* zeroed;
-  } cases[] = {{"CHESS,17", "CHESS,0"},
-               {"  CHESS ,17", "CHESS ,0"},
-               {"A,B,5", "A,0"},
-               {",5", ",0"},
-               {"NO COMMA", "NO COMMA"}};
-  for (const auto& c : cases) EXPECT_EQ(zeroed_record(c.record), c.zeroed);
 }
 
 class StorageSortFile : public ::testing::Test {
