@@ -116,9 +116,9 @@ Report build_report(ReportPart part, std::string_view since,
   }
 
   both(framed_line(" ", codes));
-  both(framed_line(cut_to_frame("Total Live Doors Entered =" + total_text(sum)), codes));
+  both(framed_line(cut_to_frame("Total Live Doors Entered = " + total_text(sum)), codes));
   const std::string count_label =
-      callers ? "Total Live Door Users =" : "Total Actively Played Games =";
+      callers ? "Total Live Door Users = " : "Total Actively Played Games = ";
   both(framed_line(count_label + total_text(Count::read(std::to_string(records.size()))), codes));
   report.stat_lines.push_back(framed_line("  ", codes));
   both(bottom_frame_line(codes));
