@@ -77,7 +77,8 @@ MenuStorageEdit::MenuStorageEdit(const Run& run, std::string_view menu_name,
     std::string line = storage_.read_line();
     if (line.starts_with(door_key)) {
       StorageLine recorded = StorageLine::parse(line);
-      // The door name must be there before the line is written with it.
+      // An entry too short to hold a door name fails the launch before
+      // anything is written.
       door_name(recorded.entry);
       recorded_.push_back(recorded.entry);
       recorded.description = std::string(description);

@@ -22,8 +22,9 @@ bool has_control_characters(std::string_view text) {
   return false;
 }
 
-// The special name sits between two delimiters of the sysop's choosing; the
-// node number is taken to be the one character at the end of the tail.
+// The special name sits between two delimiters of the sysop's choosing; it
+// is found by taking the node number to be the one character at the end of
+// the tail, its blank and the closing delimiter before it.
 std::string special_name(std::string_view tail, size_t blank) {
   size_t from = blank + 1;
   if (tail.size() < from + 1) return {};

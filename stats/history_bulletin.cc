@@ -92,7 +92,7 @@ void usage_history_bulletin(Run& run, PlainText plain) {
   // The bulletin is written into a temporary of its own beside it, which is
   // then put in its place whole. A bulletin that cannot be placed (no path
   // set, no such directory, an entry there that must not be written
-  // through) keeps what it had, as after a failed copy.
+  // through) keeps what it had.
   std::optional<Replacement> bulletin;
   try {
     bulletin.emplace(run.config.log_bulletin);

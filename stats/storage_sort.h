@@ -21,8 +21,8 @@ namespace vk {
 std::vector<size_t> exchange_sort_order(const std::vector<double>& counts);
 
 // Puts the totals records in the exchange sort's order (see above) of their
-// counts; a line without a comma counts 0. `on_step` runs once per record, so the busy indicator
-// turns a bounded number of times.
+// counts; a line without a comma counts 0. `on_step` runs once per record,
+// so the busy indicator turns a bounded number of times.
 void sort_records(std::vector<std::string>& records,
                   const std::function<void()>& on_step = nullptr);
 
