@@ -5,8 +5,8 @@
 // entries stop with the first slot that holds "[Z]", or at the end.
 #include <string>
 
-#include "fuzz/fuzz_target.h"
 #include "board/menu_entry.h"
+#include "fuzz/fuzz_target.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "board/totals_record.h"
 #include "fuzz/fuzz_target.h"
 #include "launch/drop_file.h"
-#include "board/totals_record.h"
 #include "run/text.h"
 
 namespace {

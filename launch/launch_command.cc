@@ -25,11 +25,22 @@ bool is_menu_name(std::string_view menu_name) {
          menu_name.find_first_of(".\\/:*?\"<>|+=;,[]") == std::string_view::npos;
 }
 
-std::string_view command_problem(const LaunchCommand& command) {
+std::string_view command_problem(LaunchCommand& command) {
   if (command.menu_name.empty() || command.door.empty() || command.node_number.empty())
     return kCommandIncorrect;
   if (!command.special && !is_menu_name(command.menu_name)) return kCommandIncorrect;
-  if (leading_number(command.node_number) == 0) return kCommandNodeZero;
+  // A whole number, and short enough to be one: no board has a billion nodes.
+  const std::string& word = command.node_number;
+  if (word.size() > 9 || word.find_first_not_of("0123456789") != std::string::npos)
+    return kCommandIncorrect;
+  command.node = std::stol(word);
+  if (command.node == 0) return kCommandNodeZero;
+  return {};
+}
+
+std::string_view node_problem(const LaunchCommand& command, const Config& config) {
+  if (command.node < 1 || static_cast<size_t>(command.node) > config.node_lines)
+    return kCommandIncorrect;
   return {};
 }
 

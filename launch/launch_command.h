@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "run/command.h"
+#include "run/run.h"
 
 namespace vk {
 
@@ -23,6 +24,8 @@ struct LaunchCommand {
   // becomes a blank).
   std::string door;
   std::string node_number;
+  // The node number, once command_problem() found the word a whole number.
+  long node = 0;
   bool special = false;
 };
 
@@ -35,8 +38,13 @@ LaunchCommand launch_command(const Command& command);
 bool is_menu_name(std::string_view menu_name);
 
 // The message that rejects the command, or empty when it may run: a missing
-// word or a name that is no menu gives kCommandIncorrect, a node number that
-// reads as 0 gives kCommandNodeZero.
-std::string_view command_problem(const LaunchCommand& command);
+// word, a name that is no menu or a node word that is not a whole number
+// gives kCommandIncorrect, a node number 0 gives kCommandNodeZero. Sets
+// command.node when the node word is a whole number.
+std::string_view command_problem(LaunchCommand& command);
+
+// The message that rejects a node the configuration does not hold (nodes 1
+// to config.node_lines are the board's), or empty.
+std::string_view node_problem(const LaunchCommand& command, const Config& config);
 
 }  // namespace vk

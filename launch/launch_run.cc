@@ -11,6 +11,7 @@
 #include "launch/menu_storage.h"
 #include "launch/totals_file.h"
 #include "menu/menu_files.h"
+#include "platform/files.h"
 #include "run/text.h"
 
 namespace vk {
@@ -36,12 +37,17 @@ void launch_run(Run& run) {
   std::string_view problem = command_problem(command);
   if (problem.empty() && !command.special && command.menu_name.size() > kLongestMenuName)
     problem = kCommandIncorrect;
+  if (problem.empty()) problem = node_problem(command, run.config);
   if (!problem.empty()) fail(run, problem);
   if (command.special) command.menu_name = kSpecialMenu;
   const std::string& menu = command.menu_name;
 
   if (!command.special) {
     run.status("READING Livecat Menu Files");
+    // A misspelt menu name in a batch file creates nothing.
+    const std::string image = run.livecat(menu_file_name(menu, MenuFile::Image));
+    if (!entry_exists(image))
+      fail(run, "No menu image " + image + " - check the menu name in the door batch file");
     read_menu_image(run, menu);
     run.status("Verifying V/K Menu Storage File");
     verify_menu_storage(run, menu);
@@ -50,8 +56,12 @@ void launch_run(Run& run) {
   }
 
   run.status("Getting User's Name on Node " + command.node_number);
+  const Options& given = run.command.options;
   std::string player =
-      apply_sysop_alias(run.config, read_player_name(run.config, command.node_number));
+      apply_sysop_alias(run.config, given.user        ? clean_player_name(*given.user)
+                                    : given.drop_file ? read_player_name_at(run, *given.drop_file)
+                                                      : read_player_name(run, command.node));
+  if (player.empty()) fail(run, "The caller's name given with --user is blank");
   run.status("Updating User Storage for " + player);
   count_launch(run, kUserStorage, player);
 

@@ -106,6 +106,18 @@ bool file_exists(std::string_view dos_path);
 // instead of passing over it. Never throws.
 bool entry_exists(std::string_view dos_path);
 
+// True when the name denotes an entry of its directory by its own name,
+// letters in any case, never by another entry's 8.3 form: "DORINFO1.DEF" is
+// not "DORINFO12.DEF". Never throws.
+bool entry_exists_by_full_name(std::string_view dos_path);
+
+// The whole of a file named by a host path (a Linux path, as a host hands it
+// to a door), read under the rules of every open: without blocking, a
+// regular file only, a symbolic link only of the program's own user or the
+// superuser, at most `max_bytes`. No sharing lock is taken: the host may
+// hold the file. Throws Fault naming the path.
+std::string read_host_file(std::string_view host_path, std::int64_t max_bytes);
+
 // Replaces `destination` whole with a copy of `source`, keeping the source's
 // date and time: a temporary in the destination's directory, fsync, rename
 // over the destination, fsync of the directory. Returns 0 on success or a DOS

@@ -22,36 +22,32 @@ bool has_control_characters(std::string_view text) {
   return false;
 }
 
-// The special name sits between two delimiters of the sysop's choosing; it
-// is found by taking the node number to be the one character at the end of
-// the tail, its blank and the closing delimiter before it.
-std::string special_name(std::string_view tail, size_t blank) {
-  size_t from = blank + 1;
-  if (tail.size() < from + 1) return {};
-  std::string inner = trim(tail.substr(from, tail.size() - from - 1));
-  if (inner.size() < 2) return {};
-  return trim(std::string_view(inner).substr(1, inner.size() - 2));
-}
-
 // `tail`: leading blanks dropped, capitals, trailing blanks kept.
 LaunchWords launch_words(std::string_view tail, bool special) {
   LaunchWords words;
   // No batch file writes control characters; in a name they would end up in
   // file names, logs and the callers' screens.
   if (has_control_characters(tail)) return words;
-  size_t blank = tail.find(' ');
-  if (blank == std::string_view::npos) return words;
-  words.menu_name = std::string(tail.substr(0, blank));
+  const std::string text = trim_right(tail);
+  size_t blank = text.find(' ');
+  if (blank == std::string::npos) return words;
+  words.menu_name = text.substr(0, blank);
   if (special) {
-    words.door = special_name(tail, blank);
-    // "/SPECIAL", the blank, the two delimiters and the blank before the node.
-    size_t node_from = kSpecialSwitch.size() + 3 + words.door.size();
-    if (node_from < tail.size()) words.node_number = trim(tail.substr(node_from));
+    // The node is the last word; the name lies between the delimiters of
+    // the sysop's choosing before it, whatever its length.
+    size_t last = text.rfind(' ');
+    if (last == blank) return words;
+    words.node_number = text.substr(last + 1);
+    std::string inner = trim(std::string_view(text).substr(blank + 1, last - blank - 1));
+    if (inner.size() >= 2) words.door = trim(std::string_view(inner).substr(1, inner.size() - 2));
     return words;
   }
-  std::string letter = blank + 1 < tail.size() ? std::string(1, tail[blank + 1]) : "";
+  // The door letter is the one character after the blank; a blank and the
+  // node word follow it.
+  std::string letter = blank + 1 < text.size() ? std::string(1, text[blank + 1]) : "";
   words.door = std::string("[").append(trim(letter)).append("]");
-  if (blank + 3 < tail.size()) words.node_number = std::string(1, tail[blank + 3]);
+  if (blank + 3 < text.size() && text[blank + 2] == ' ')
+    words.node_number = trim(std::string_view(text).substr(blank + 3));
   return words;
 }
 
@@ -71,6 +67,52 @@ Command read_command(std::string_view command_tail) {
   const bool special = tail.starts_with(std::string(kSpecialSwitch) + " ");
   command.job = special ? Job::SpecialLaunch : Job::Launch;
   command.launch = launch_words(tail, special);
+  return command;
+}
+
+Command read_command_line(const std::vector<std::string>& args) {
+  Options options;
+  size_t at = 0;
+  std::string problem;
+  bool help = false, version = false;
+  for (; at < args.size() && args[at].starts_with("-"); ++at) {
+    const std::string& option = args[at];
+    auto value = [&](std::optional<std::string>& into) {
+      if (at + 1 >= args.size()) {
+        if (problem.empty()) problem = option + " needs a value";
+        return;
+      }
+      into = args[++at];
+    };
+    if (option == "-h" || option == "--help") {
+      help = true;
+    } else if (option == "-V" || option == "--version") {
+      version = true;
+    } else if (option == "-q" || option == "--quiet") {
+      options.quiet = true;
+    } else if (option == "--dropfile") {
+      value(options.drop_file);
+    } else if (option == "--user") {
+      value(options.user);
+    } else if (problem.empty()) {
+      problem = "unknown option " + option;
+    }
+  }
+  Command command;
+  if (help || version) {
+    command.job = help ? Job::Help : Job::Version;
+  } else if (!problem.empty()) {
+    command.job = Job::UsageError;
+    command.usage_problem = problem;
+  } else {
+    std::string tail;
+    for (size_t i = at; i < args.size(); ++i) {
+      if (i > at) tail += ' ';
+      tail += args[i];
+    }
+    command = read_command(tail);
+  }
+  command.options = options;
   return command;
 }
 

@@ -35,6 +35,8 @@ struct Config {
   std::string sysop_alias;    // line 15
   // Index = node number; entry 0 is always empty. Holds every node line.
   std::vector<std::string> node_paths = std::vector<std::string>(101);
+  // The node lines the file holds: nodes 1 to node_lines are the board's.
+  size_t node_lines = 0;
 
   // The node path of node n, empty for a node the configuration lacks.
   std::string node_path(long n) const;
