@@ -2,8 +2,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 #include "config/config_file.h"
 #include "config/editor.h"
@@ -12,36 +12,47 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "run/command.h"
 #include "run/dispatch.h"
 #include "stats/bulletin_run.h"
 
 namespace {
 
-// The command tail DOS would have handed over: the arguments joined by blanks.
-std::string command_tail(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  return tail;
+// Exit statuses: a launch always 0 (the door must start); any other job 1
+// when it failed; 2 for a command line the program cannot read.
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+void say_error(const vk::Command& command, const std::string& text) {
+  if (!command.options.quiet) std::fprintf(stderr, "vk-menu: %s\n", text.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Neither word is a menu name, so no door launch ever meets them.
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kHelpText, stdout);
-    return 0;
+  const vk::Command command =
+      vk::read_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  switch (command.job) {
+    case vk::Job::Help:
+      std::fputs(kHelpText, stdout);
+      return 0;
+    case vk::Job::Version:
+      std::printf("vk-menu %s\n", VK_VERSION_TEXT);
+      return 0;
+    case vk::Job::UsageError:
+      say_error(command, command.usage_problem);
+      if (!command.options.quiet) std::fprintf(stderr, "%s\n", vk::kUsageLine.data());
+      return kUsage;
+    default:
+      break;
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("vk-menu %s\n", VK_VERSION_TEXT);
-    return 0;
-  }
-  vk::Console console(vk::Console::detect(STDOUT_FILENO));
+
+  // Hosts run door scripts with the caller's connection as standard output:
+  // --quiet keeps the run's screen and transcript from reaching the caller.
+  vk::Console console(command.options.quiet ? vk::ConsoleOutput::Silent
+                                            : vk::Console::detect(STDOUT_FILENO));
   vk::SystemClock clock;
-  vk::Run run(console, clock, command_tail(argc, argv));
+  vk::Run run(console, clock, command);
 
   vk::Jobs jobs;
   jobs.read_configuration = vk::read_configuration;
@@ -51,6 +62,18 @@ int main(int argc, char** argv) {
     vk::TerminalKeyboard keyboard(r.console);
     vk::run_configuration(r, keyboard);
   };
-  vk::run_program(run, jobs);
-  return 0;
+  const vk::Outcome outcome = vk::run_program(run, jobs);
+
+  if (command.job == vk::Job::Launch || command.job == vk::Job::SpecialLaunch) return 0;
+  if (command.job == vk::Job::None) {
+    say_error(command, "no command given");
+    if (!command.options.quiet) std::fprintf(stderr, "%s\n", vk::kUsageLine.data());
+    return kUsage;
+  }
+  if (!outcome.failed) return 0;
+  say_error(command, outcome.message.empty() ? outcome.reason
+                     : outcome.reason.empty() || outcome.reason == outcome.message
+                         ? outcome.message
+                         : outcome.message + ": " + outcome.reason);
+  return kFailed;
 }

@@ -1,5 +1,6 @@
 #include "run/dispatch.h"
 
+#include <cstdio>
 #include <exception>
 #include <new>
 
@@ -18,7 +19,8 @@ class Dispatcher {
  public:
   Dispatcher(Run& run, const Jobs& jobs) : run_(run), jobs_(jobs) {}
 
-  void go() {
+  Outcome go() {
+    run_.console.transcript(transcript_heading(run_.clock.now(), run_.command.text));
     try {
       dispatch();
     } catch (const Fault& fault) {
@@ -33,6 +35,7 @@ class Dispatcher {
       error_exit(Fault(kGeneralFailure, "unexpected failure"));
     }
     run_.console.finish();
+    return outcome_;
   }
 
  private:
@@ -55,6 +58,7 @@ class Dispatcher {
           say("WILDCAT files Not Found!  You can try using /O Config Option.");
           run_.pending_error =
               "Program needs to start from Home Directory for proper configuration";
+          outcome_ = {true, run_.pending_error, "WILDCAT.EXE is not in the current directory"};
           clean_up();
           return;
         }
@@ -62,6 +66,11 @@ class Dispatcher {
         return;
       case Job::ConfigureHere:
         configure();
+        return;
+      case Job::Help:
+      case Job::Version:
+      case Job::UsageError:
+        // Answered before a run starts; nothing of the board is touched.
         return;
       case Job::Launch:
       case Job::SpecialLaunch:
@@ -134,6 +143,7 @@ class Dispatcher {
   }
 
   void error_exit(const Fault& fault) {
+    outcome_ = {true, run_.pending_error, fault.what()};
     run_.console.bell();
     run_.console.bell();
     try {
@@ -204,6 +214,7 @@ class Dispatcher {
   Run& run_;
   const Jobs& jobs_;
   NodeLock lock_;
+  Outcome outcome_;
   bool lock_conflict_ = false;  // another node held the lock throughout the wait
   int report_row_ = 10;         // rows 10-13 lie between the status and command-line boxes
 };
@@ -215,8 +226,15 @@ std::string error_log_entry(std::string_view pending_error, const DateTime& when
          when.time_hhmmss() + "\r\n";
 }
 
-void run_program(Run& run, const Jobs& jobs) {
-  Dispatcher(run, jobs).go();
+Outcome run_program(Run& run, const Jobs& jobs) {
+  return Dispatcher(run, jobs).go();
+}
+
+std::string transcript_heading(const DateTime& when, std::string_view command_text) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "[%04d-%02d-%02d %02d:%02d:%02d]", when.year, when.month,
+                when.day, when.hour, when.minute, when.second);
+  return std::string(stamp) + " vk-menu " + std::string(command_text);
 }
 
 }  // namespace vk

@@ -26,10 +26,24 @@ inline constexpr std::string_view kLockLine = "Dummy Lock File for VK-MENU";
 inline constexpr std::string_view kWorkFile = "MenuWork.txt";
 inline constexpr std::string_view kErrorLog = "VK-MENU.ERR";
 
+// How a run ended: through the normal finish, or through the error exit (or
+// a refusal such as /C outside the home directory) with the message the
+// error log received and the fault's own reason.
+struct Outcome {
+  bool failed = false;
+  std::string message;
+  std::string reason;
+};
+
 // Does the whole run for run.command. Never throws: a fault takes the error
 // exit, and a fault during the error exit or the clean-up is shown on the
-// console instead of starting either again.
-void run_program(Run& run, const Jobs& jobs);
+// console instead of starting either again. The transcript starts with the
+// date, the time and the command.
+Outcome run_program(Run& run, const Jobs& jobs);
+
+// The first line of every transcript: "[YYYY-MM-DD HH:MM:SS] vk-menu " and
+// the command line.
+std::string transcript_heading(const DateTime& when, std::string_view command_text);
 
 // The two lines the error exit appends to VK-MENU.ERR.
 std::string error_log_entry(std::string_view pending_error, const DateTime& when);

@@ -1,5 +1,7 @@
 #include "run/run.h"
 
+#include <utility>
+
 #include "platform/fault.h"
 #include "run/screen.h"
 #include "run/text.h"
@@ -13,6 +15,9 @@ std::string Config::node_path(long n) const {
 
 Run::Run(Console& console_, Clock& clock_, std::string_view command_tail)
     : console(console_), clock(clock_), command(read_command(command_tail)) {}
+
+Run::Run(Console& console_, Clock& clock_, Command command_)
+    : console(console_), clock(clock_), command(std::move(command_)) {}
 
 std::string Run::livecat(std::string_view name) const {
   return config.livecat_dir + "\\" + std::string(name);

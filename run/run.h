@@ -45,6 +45,7 @@ struct Config {
 class Run {
  public:
   Run(Console& console, Clock& clock, std::string_view command_tail);
+  Run(Console& console, Clock& clock, Command command);
 
   Console& console;
   Clock& clock;

@@ -80,7 +80,7 @@ class BadInput : public ::testing::Test {
   CapturedRun run(const std::vector<std::string>& args) {
     CapturedRun r = run_vk_captured(
         args, {{drive.root(), {"VKMENU_DRIVE_C=" + drive.root()}, kClock, ""}, {}, 120});
-    EXPECT_EQ(r.exit_code, 0) << r.summary();
+    EXPECT_EQ(r.exit_code, expected_exit_status(args, r)) << r.summary();
     EXPECT_FALSE(r.timed_out) << r.summary();
     EXPECT_FALSE(r.sanitizer_report()) << r.summary();
     return r;
@@ -534,7 +534,7 @@ TEST(BadDataFiles, EndAsExpectedWithoutLosingOtherData) {
       Ending ending(drive);
       CapturedRun r = run_vk_captured(
           args, {{drive.root(), {"VKMENU_DRIVE_C=" + drive.root()}, kClock, ""}, {}, 120});
-      EXPECT_EQ(r.exit_code, 0) << r.summary();
+      EXPECT_EQ(r.exit_code, expected_exit_status(args, r)) << r.summary();
       EXPECT_FALSE(r.timed_out) << r.summary();
       EXPECT_FALSE(r.sanitizer_report()) << r.summary();
       return ending.of(r);

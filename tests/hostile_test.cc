@@ -69,7 +69,7 @@ class HostileBoard : public ::testing::Test {
         args, {{drive.root(), {"VKMENU_DRIVE_C=" + drive.root()}, kClock, ""}, {}, 60});
     EXPECT_FALSE(o.run.timed_out) << o.run.summary();
     EXPECT_FALSE(o.run.sanitizer_report()) << o.run.summary();
-    EXPECT_EQ(o.run.exit_code, 0) << o.run.summary();
+    EXPECT_EQ(o.run.exit_code, expected_exit_status(args, o.run)) << o.run.summary();
     std::string after = board_file("LIVECAT/VK-MENU.ERR");
     o.added_errors = after.substr(std::min(before.size(), after.size()));
     return o;

@@ -55,8 +55,8 @@ std::string ending(const CapturedRun& r, const std::string& log_before,
   return "(no stage named)";
 }
 
-void expect_clean(const CapturedRun& r) {
-  EXPECT_EQ(r.exit_code, 0) << r.summary();
+void expect_clean(const std::vector<std::string>& args, const CapturedRun& r) {
+  EXPECT_EQ(r.exit_code, expected_exit_status(args, r)) << r.summary();
   EXPECT_FALSE(r.timed_out) << r.summary();
   EXPECT_FALSE(r.sanitizer_report()) << r.summary();
 }
@@ -81,7 +81,7 @@ class BoardWithHistory : public ::testing::Test {
     stress::make_board(drive.root(), 3);
     for (const char* command :
          {"GAMES A 1", "GAMES B 2", "CARDS A 3", "GAMES C 1", "CARDS B 2", "GAMES D 3", "BAD 1"})
-      expect_clean(run(words(command)));
+      expect_clean(words(command), run(words(command)));
     ASSERT_TRUE(drive.exists("DISP/HELLO1.BBS"));
     ASSERT_TRUE(drive.exists("LIVECAT/VK-MENU.ERR"));
   }
@@ -149,7 +149,7 @@ TEST_F(BoardWithHistory, FullDiskUnderTheLiveCatDirectory) {
       CapturedRun r = run(words(job.command), {"unshare", "-rm", "sh", "-c", kFullDiskScript, "sh",
                                                drive.host("LIVECAT"), drive.host("SEED"),
                                                drive.host("OUT"), std::to_string(pages * 4096)});
-      expect_clean(r);
+      expect_clean(words(job.command), r);
       auto after = data_files_in(drive.host("OUT"));
       endings.push_back(ending(r, seed.at("VK-MENU.ERR"), after["VK-MENU.ERR"]));
       EXPECT_NE(endings.back(), "(no stage named)") << r.summary();
@@ -215,7 +215,7 @@ TEST_F(BoardWithHistory, ReadOnlyLiveCatDirectoryFailsAtTheLock) {
     for (const char* command : {"GAMES A 1", "/A", "/ZERO"}) {
       SCOPED_TRACE(command);
       CapturedRun r = run(words(command), as.wrapper);
-      expect_clean(r);
+      expect_clean(words(command), r);
       std::string log =
           drive.exists("LIVECAT/VK-MENU.ERR") ? drive.read("LIVECAT/VK-MENU.ERR") : "";
       EXPECT_EQ(ending(r, before["VK-MENU.ERR"], log), "Checking That Files Are Available")
@@ -249,7 +249,7 @@ TEST_F(BoardWithHistory, UnwritableHelloFilesKeepTheirPictureAndTheLaunchGoesOn)
   const std::string users = drive.read("LIVECAT/VK-USER.STR");
 
   CapturedRun r = run({"GAMES", "A", "1"}, as.wrapper);
-  expect_clean(r);
+  expect_clean({"GAMES", "A", "1"}, r);
   EXPECT_NE(r.output.find("All Done!"), std::string::npos) << r.summary();
   EXPECT_EQ(drive.read("DISP/HELLO1.BBS"), bbs);
   EXPECT_EQ(drive.read("DISP/HELLO1.ASC"), asc);

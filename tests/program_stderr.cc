@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "run/command.h"
+
 extern char** environ;
 
 namespace vk::testing {
@@ -59,6 +61,21 @@ std::string CapturedRun::summary() const {
   return "exit " + std::to_string(exit_code) + (timed_out ? " (timed out)" : "") +
          "\n--- stdout ---\n" + output.substr(0, 4000) + "\n--- stderr ---\n" +
          errors.substr(0, 4000);
+}
+
+int expected_exit_status(const std::vector<std::string>& args, const CapturedRun& run) {
+  switch (read_command_line(args).job) {
+    case Job::Launch:
+    case Job::SpecialLaunch:
+    case Job::Help:
+    case Job::Version:
+      return 0;
+    case Job::None:
+    case Job::UsageError:
+      return 2;
+    default:
+      return run.output.find("All Done!") != std::string::npos ? 0 : 1;
+  }
 }
 
 bool on_path(const std::string& program) {

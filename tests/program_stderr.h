@@ -22,6 +22,12 @@ struct CapturedRun {
   std::string summary() const;
 };
 
+// The exit status a run of `args` must end with, told from its output: a
+// launch 0 whatever happened (the door must start); a switch 0 when it
+// finished ("All Done!", or the editor's end), 1 when it failed; a command
+// line with no command 2.
+int expected_exit_status(const std::vector<std::string>& args, const CapturedRun& run);
+
 struct CaptureOptions {
   ProgramOptions program;
   // Words put before the binary's path, e.g. {"setpriv", "--reuid=65534", ...};

@@ -1,5 +1,7 @@
 #include "tests/stress/board.h"
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,7 +96,9 @@ void make_board(const std::string& root, int nodes) {
                                   "C:\\BULL\\BULL12.BBS",
                                   "C:\\BULL\\BULL50.BBS",
                                   "JOHN DOE"};
-  for (int n = 1; n <= 15; ++n) cfg.push_back(n <= nodes ? "C:\\NODE" + std::to_string(n) : "");
+  // Fifteen node lines as the editor writes them, more for a larger board.
+  for (int n = 1; n <= std::max(15, nodes); ++n)
+    cfg.push_back(n <= nodes ? "C:\\NODE" + std::to_string(n) : "");
   std::string text;
   for (const std::string& line : cfg) text += line + "\r\n";
   write_file(root + "/VK-MENU.CFG", text);
