@@ -11,7 +11,6 @@
 #include "launch/launch_run.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
 #include "run/dispatch.h"
 #include "stats/bulletin_run.h"
 
@@ -47,10 +46,8 @@ int main(int argc, char** argv) {
   jobs.read_configuration = vk::read_configuration;
   jobs.launch = vk::launch_run;
   jobs.bulletins = vk::bulletin_run;
-  jobs.configure = [](vk::Run& r, std::string_view mode) {
-    vk::TerminalKeyboard keyboard(r.console);
-    vk::run_configuration(r, keyboard, mode);
-  };
+  jobs.configure = vk::configure_on_terminal;
+  jobs.check_terminal = vk::check_editor_terminal;
   vk::run_program(run, jobs);
   return 0;
 }

@@ -223,6 +223,57 @@ std::string configuration_text(const std::vector<std::string>& lines) {
   return text;
 }
 
+std::optional<std::string> terminal_refusal(const TerminalFacts& facts,
+                                            std::string_view command_line) {
+  std::string reason;
+  bool too_small = false;
+  if (!facts.input_is_terminal) {
+    reason = "standard input is not a terminal";
+  } else if (!facts.output_is_terminal) {
+    reason = "standard output is not a terminal";
+  } else if (facts.term.empty()) {
+    reason = "TERM is not set";
+  } else if (facts.term == "dumb") {
+    reason = "TERM is dumb";
+  } else if (facts.rows > 0 && facts.cols > 0 &&
+             (facts.cols < kEditorCols || facts.rows < kEditorRows)) {
+    reason = "this one is " + std::to_string(facts.cols) + "x" + std::to_string(facts.rows);
+    too_small = true;
+  } else {
+    return std::nullopt;
+  }
+  std::string again = "vk-menu " + std::string(command_line);
+  return "The configuration editor needs a terminal of at least " + std::to_string(kEditorCols) +
+         "x" + std::to_string(kEditorRows) + " that can place the cursor, but " + reason + ": " +
+         (too_small ? "make the window larger and start " + again + " again"
+                    : "start " + again + " in a terminal window or an ssh session");
+}
+
+void check_editor_terminal(Run& run) {
+  std::optional<std::string> why = terminal_refusal(terminal_facts(), run.command_line);
+  if (!why) return;
+  // The error log is kept in the LiveCat directory of the configuration the
+  // editor would have started from; without one the refusal is not logged.
+  if (file_exists(kConfigFile)) {
+    std::vector<std::string> lines = configuration_file_lines();
+    if (run.is("/U")) {
+      if (lines.size() >= 7) parse_old_configuration(lines, run.config);
+    } else if (lines.size() >= 15) {
+      parse_configuration(lines, run.config);
+    }
+  }
+  throw Fault(kRefused, *why);
+}
+
+WatchedKeyboard::WatchedKeyboard(Console& console, Keyboard& keys,
+                                 std::function<std::optional<std::string>()> refusal)
+    : Keyboard(console), keys_(keys), refusal_(std::move(refusal)) {}
+
+std::optional<Key> WatchedKeyboard::poll() {
+  if (std::optional<std::string> why = refusal_()) throw Fault(kRefused, *why);
+  return keys_.poll();
+}
+
 void run_configuration(Run& run, Keyboard& keyboard, std::string_view mode_word) {
   Start start;
   if (mode_word == kUpdateMode) {
@@ -246,6 +297,15 @@ void run_configuration(Run& run, Keyboard& keyboard, std::string_view mode_word)
   else
     run.console.clear();
   copy_to_nodes(run, start.from);
+}
+
+void configure_on_terminal(Run& run, std::string_view mode_word) {
+  TerminalKeyboard terminal(run.console);
+  std::string command_line = run.command_line;
+  WatchedKeyboard keyboard(run.console, terminal, [command_line] {
+    return terminal_refusal(terminal_facts(), command_line);
+  });
+  run_configuration(run, keyboard, mode_word);
 }
 
 std::string copy_failure(std::string_view directory, int code) {

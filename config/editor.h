@@ -3,12 +3,14 @@
 // into every node directory.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "config/field_editor.h"
+#include "platform/console.h"
 #include "platform/keyboard.h"
 #include "run/run.h"
 
@@ -23,6 +25,10 @@ inline constexpr std::string_view kBackupFile = "VK-MENU.BAK";
 // Both screens edit 36 columns and save 37.
 inline constexpr FieldArea kConfigurationFields{7, 21, 33, 68};
 inline constexpr FieldArea kConfigurationSaved{7, 21, 33, 69};
+
+// The smallest terminal the screens fit.
+inline constexpr int kEditorCols = 80;
+inline constexpr int kEditorRows = 24;
 
 // What the two screens start from: the built-in values (a board without a
 // configuration), the older file of an upgrade (held in the configuration),
@@ -63,6 +69,35 @@ std::vector<std::string> saved_lines(const std::vector<std::string>& saved,
 // The text of a VK-MENU.CFG: the lines, each ended by CR LF.
 std::string configuration_text(const std::vector<std::string>& lines);
 
+// Why the configuration editor cannot be shown on a terminal with these
+// facts, or nothing when it can: standard input and output must both be
+// terminals that place the cursor (TERM set and not "dumb") of at least 80
+// columns and 24 rows; a terminal that does not tell its size is taken as
+// large enough. `command_line` ("/O") goes into the advice.
+std::optional<std::string> terminal_refusal(const TerminalFacts& facts,
+                                            std::string_view command_line);
+
+// Called for /C, /O and /U before anything is drawn: throws Fault(kRefused)
+// with terminal_refusal()'s reason when the terminal of standard input and
+// output cannot show the editor. Reads the configuration the editor would
+// start from first, so that the refusal can be logged where it names a
+// LiveCat directory.
+void check_editor_terminal(Run& run);
+
+// A keyboard that makes sure before every poll that the terminal can still
+// show the editor: `refusal` gives the reason it no longer can (a window
+// made smaller than 80x24), and the poll throws Fault(kRefused) with it.
+class WatchedKeyboard : public Keyboard {
+ public:
+  WatchedKeyboard(Console& console, Keyboard& keys,
+                  std::function<std::optional<std::string>()> refusal);
+  std::optional<Key> poll() override;
+
+ private:
+  Keyboard& keys_;
+  std::function<std::optional<std::string>()> refusal_;
+};
+
 // Runs the configuration. `mode_word` "UPDATE" upgrades an older
 // VK-MENU.CFG and skips the menu stage; otherwise the screens start from the
 // current VK-MENU.CFG when there is one, and the command line "/O" finds the
@@ -72,6 +107,10 @@ std::string configuration_text(const std::vector<std::string>& lines);
 // file it replaces as VK-MENU.BAK, and copies it into the node directories.
 // Throws Fault (keyboard, files, configuration reader).
 void run_configuration(Run& run, Keyboard& keyboard, std::string_view mode_word);
+
+// run_configuration() on the terminal of standard input and output, watched
+// by terminal_refusal() while it edits.
+void configure_on_terminal(Run& run, std::string_view mode_word);
 
 // Reads VK-MENU.CFG back and copies it to node 1, 2, ... up to the first
 // empty node path, reporting each node: copied, or why not. The last line

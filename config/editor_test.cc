@@ -193,6 +193,60 @@ TEST_F(EditorTest, NothingIsWrittenWhenTheOldFileCannotBeKept) {
   EXPECT_EQ(read_file("VK-MENU.CFG"), old_file);
 }
 
+TEST(TerminalRefusal, TheEditorNeedsTwoTerminalsThatPlaceTheCursorOf80By24) {
+  const std::string needs =
+      "The configuration editor needs a terminal of at least 80x24 that can place the cursor, but ";
+  const std::string elsewhere = ": start vk-menu /O in a terminal window or an ssh session";
+  const struct {
+    TerminalFacts facts;
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {{true, true, "xterm", 25, 80}, std::nullopt},
+      {{true, true, "linux", 24, 80}, std::nullopt},
+      {{true, true, "screen", 0, 0}, std::nullopt},  // a terminal that does not tell its size
+      {{false, true, "xterm", 25, 80}, needs + "standard input is not a terminal" + elsewhere},
+      {{true, false, "xterm", 25, 80}, needs + "standard output is not a terminal" + elsewhere},
+      {{true, true, "", 25, 80}, needs + "TERM is not set" + elsewhere},
+      {{true, true, "dumb", 25, 80}, needs + "TERM is dumb" + elsewhere},
+      {{true, true, "xterm", 20, 70},
+       needs + "this one is 70x20: make the window larger and start vk-menu /O again"},
+      {{true, true, "xterm", 23, 132},
+       needs + "this one is 132x23: make the window larger and start vk-menu /O again"},
+      {{true, true, "xterm", 50, 79},
+       needs + "this one is 79x50: make the window larger and start vk-menu /O again"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(terminal_refusal(c.facts, "/O"), c.refusal)
+        << c.facts.term << " " << c.facts.cols << "x" << c.facts.rows;
+}
+
+TEST_F(EditorTest, AWindowMadeTooSmallWhileEditingStopsTheEditAndSavesNothing) {
+  const std::string old_file = crlf_lines(hand_made_configuration());
+  write_file("VK-MENU.CFG", old_file);
+  retype(1, "New BBS");
+  confirm("Y");
+  retype(0, "C:\\NODE1");
+  keyboard_.press(keys::kTab);
+  int polls = 0;
+  const size_t all_keys = keyboard_.remaining();
+  WatchedKeyboard watched(console_, keyboard_, [&]() -> std::optional<std::string> {
+    // The window shrinks on the node screen, before its question is answered.
+    if (++polls > static_cast<int>(all_keys) - 1) return "the window is 70x20 now";
+    return std::nullopt;
+  });
+  vk::Run& run = start("/O");
+  try {
+    run_configuration(run, watched, "");
+    FAIL() << "the edit went on";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.code(), kRefused);
+    EXPECT_STREQ(fault.what(), "the window is 70x20 now");
+  }
+  EXPECT_EQ(keyboard_.remaining(), 1u);
+  EXPECT_EQ(read_file("VK-MENU.CFG"), old_file);
+  EXPECT_EQ(directory_names(root_), (std::vector<std::string>{"LIVECAT", "VK-MENU.CFG"}));
+}
+
 TEST_F(EditorTest, QuestionFollowsTheEditAndTheConfirmedSettingsWaitForTheNodes) {
   write_file("VK-MENU.CFG", "KEEP ME\r\n");
   vk::Run& run = start("/O");

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/node_lock.h"
 #include "run/screen.h"
+#include "run/text.h"
 
 namespace vk {
 
@@ -22,7 +23,10 @@ class Dispatcher {
     try {
       dispatch();
     } catch (const Fault& fault) {
-      error_exit(fault);
+      if (fault.code() == kRefused)
+        refuse(fault);
+      else
+        error_exit(fault);
     } catch (const std::bad_alloc&) {
       // Whatever a run meets (a file far larger than any it reads, memory
       // running out), it ends through the error exit: logged, cleaned up.
@@ -37,6 +41,7 @@ class Dispatcher {
 
  private:
   void dispatch() {
+    if (jobs_.check_terminal && opens_editor()) jobs_.check_terminal(run_);
     title_banner(run_.console);
     if (run_.raw_tail.empty()) {
       run_.console.set_colour(15, 1);
@@ -69,6 +74,27 @@ class Dispatcher {
       }
     }
     normal_path();
+  }
+
+  // /U, /O, and /C where it can start (elsewhere /C only says so).
+  bool opens_editor() const {
+    return run_.is("/U") || run_.is("/O") || (run_.is("/C") && file_exists("WILDCAT.EXE"));
+  }
+
+  // A job that cannot be shown on this terminal has drawn and written
+  // nothing (or gives up a screen the window no longer holds): the reason
+  // goes to standard error, and into the error log only where the
+  // configuration names a LiveCat directory, never the drive's root.
+  void refuse(const Fault& fault) {
+    run_.console.abandon();
+    run_.console.error_line(fault.what());
+    if (trim(run_.config.livecat_dir).empty()) return;
+    run_.pending_error = fault.what();
+    try {
+      append_error_log();
+    } catch (const Fault& second) {
+      run_.console.error_line("The error log could not be written: " + std::string(second.what()));
+    }
   }
 
   void say(std::string_view line) {

@@ -18,6 +18,9 @@ struct Jobs {
   // `release_lock` erases the node lock, which the bulletin jobs do first.
   std::function<void(Run&, const std::function<void()>& release_lock)> bulletins;
   std::function<void(Run&, std::string_view mode_word)> configure;
+  // Called for /C, /O and /U before anything is drawn; throws Fault with
+  // kRefused when the editor cannot be shown here. May be left empty.
+  std::function<void(Run&)> check_terminal;
 };
 
 inline constexpr std::string_view kLockFile = "xxx.xxx";
