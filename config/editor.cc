@@ -313,7 +313,7 @@ std::string copy_failure(std::string_view directory, int code) {
   DosPathParts parts = split_dos_path(directory);
   if (parts.drive && !drive_has_disk(parts.drive)) {
     std::string drive(1, parts.drive);
-    return "drive " + drive + ": is not mapped (set VKMENU_DRIVE_" + drive + ")";
+    return "drive " + drive + ": is not mapped";
   }
   if (!entry_exists(directory)) return "no such directory";
   switch (code) {
@@ -349,7 +349,7 @@ void copy_to_nodes(Run& run, StartFrom from) {
       run.status("Copy VK-MENU.CFG to " + run.config.node_paths[node]);
       report.add(number + "copied to " + entry, 15);
     } else {
-      run.status("VK-MENU.CFG not copied to " + entry + ": " + why);
+      run.status("Not copied to " + entry + ": " + why);
       report.add(number + "not copied to " + entry + " - " + why, 14);
     }
     run.wait(4);

@@ -386,9 +386,8 @@ TEST_F(EditorTest, CopyStageReportsEveryNodeOnTheScreenAndInTheTranscript) {
               "          Node 1: not copied to C:\\MISSING - no such directory");
     EXPECT_EQ(console.cell(10, 11).fg, 14);
     EXPECT_EQ(trim_right(console.row_text(11)), "          Node 2: copied to C:\\NODE2");
-    // A line too long for the screen is cut there; the transcript has it whole.
     EXPECT_EQ(trim_right(console.row_text(12)),
-              "          Node 3: not copied to Q:\\NODE3 - drive Q: is not mapped (set VKMENU_");
+              "          Node 3: not copied to Q:\\NODE3 - drive Q: is not mapped");
     EXPECT_EQ(trim_right(console.row_text(13)), "          Node 4: copied to C:\\NODE4");
     EXPECT_EQ(trim_right(console.row_text(14)),
               "          VK-MENU.CFG copied to 2 of 4 node directories");
@@ -400,9 +399,9 @@ TEST_F(EditorTest, CopyStageReportsEveryNodeOnTheScreenAndInTheTranscript) {
   ::close(fds[0]);
   EXPECT_EQ(transcript,
             "Reading VK-MENU.CFG File\n"
-            "VK-MENU.CFG not copied to C:\\MISSING: no such directory\n"
+            "Not copied to C:\\MISSING: no such directory\n"
             "Copy VK-MENU.CFG to C:\\NODE2\n"
-            "VK-MENU.CFG not copied to Q:\\NODE3: drive Q: is not mapped (set VKMENU_DRIVE_Q)\n"
+            "Not copied to Q:\\NODE3: drive Q: is not mapped\n"
             "Copy VK-MENU.CFG to C:\\NODE4\n"
             "VK-MENU.CFG copied to 2 of 4 node directories\n");
   EXPECT_EQ(read_file("NODE2/VK-MENU.CFG"), crlf_lines(lines));
@@ -420,7 +419,7 @@ TEST_F(EditorTest, ACopyThatFailsSaysWhy) {
     const char* why;
   } cases[] = {
       {"C:\\NODE1", 0, ""},
-      {"Q:\\NODE1", 3, "drive Q: is not mapped (set VKMENU_DRIVE_Q)"},
+      {"Q:\\NODE1", 3, "drive Q: is not mapped"},
       {"C:\\NODE9", 2, "no such directory"},
       {"C:\\NODE1", kAccessDenied, "permission denied"},
       {"C:\\NODE1", kWriteProtected, "read-only file system"},
