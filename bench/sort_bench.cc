@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "board/totals_record.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -78,7 +79,10 @@ void write_host(const std::string& path, const std::string& bytes) {
 // The plain exchange sort, for the comparison column.
 void plain_sort(std::vector<std::string>& records) {
   std::vector<vk::Count> counts;
-  for (const std::string& r : records) counts.push_back(vk::record_count(r));
+  for (const std::string& r : records) {
+    auto record = vk::TotalsRecord::parse(r);
+    counts.push_back(record ? record->value() : vk::Count());
+  }
   for (size_t i = 0; i + 1 < records.size(); ++i)
     for (size_t j = i; j < records.size(); ++j)
       if (counts[j] > counts[i]) {
@@ -144,7 +148,7 @@ int main(int argc, char** argv) {
         vk::Run run(console, system_clock, "/A");
         run.config.livecat_dir = "C:\\LIVECAT";
         auto start = Clock::now();
-        vk::sort_storage_file(run, "VK-USER.STR");
+        vk::sort_storage_file(run, "VK-USER.STR", vk::SortMode::ByCount);
         return ms_since(start);
       });
 

@@ -37,6 +37,7 @@ void parse_configuration(const std::vector<std::string>& lines, Config& config) 
   if (config.node_paths.size() < nodes + 1) config.node_paths.resize(nodes + 1);
   config.node_paths[0].clear();
   for (size_t k = 1; k <= nodes; ++k) config.node_paths[k] = trim(lines[14 + k]);
+  config.node_lines = nodes;
 }
 
 std::vector<std::string> configuration_file_lines() {

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "board/column_title.h"
 #include "config/scratch_board.h"
-#include "menu/column_title.h"
 
 namespace vk {
 namespace {

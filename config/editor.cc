@@ -250,13 +250,13 @@ std::optional<std::string> terminal_refusal(const TerminalFacts& facts,
 }
 
 void check_editor_terminal(Run& run) {
-  std::optional<std::string> why = terminal_refusal(terminal_facts(), run.command_line);
+  std::optional<std::string> why = terminal_refusal(terminal_facts(), run.command.text);
   if (!why) return;
   // The error log is kept in the LiveCat directory of the configuration the
   // editor would have started from; without one the refusal is not logged.
   if (file_exists(kConfigFile)) {
     std::vector<std::string> lines = configuration_file_lines();
-    if (run.is("/U")) {
+    if (run.command.job == Job::Upgrade) {
       if (lines.size() >= 7) parse_old_configuration(lines, run.config);
     } else if (lines.size() >= 15) {
       parse_configuration(lines, run.config);
@@ -274,9 +274,9 @@ std::optional<Key> WatchedKeyboard::poll() {
   return keys_.poll();
 }
 
-void run_configuration(Run& run, Keyboard& keyboard, std::string_view mode_word) {
+void run_configuration(Run& run, Keyboard& keyboard) {
   Start start;
-  if (mode_word == kUpdateMode) {
+  if (run.command.job == Job::Upgrade) {
     start.from = StartFrom::OlderFile;
   } else if (std::optional<std::vector<std::string>> lines = current_configuration_lines()) {
     start.from = StartFrom::CurrentFile;
@@ -299,13 +299,13 @@ void run_configuration(Run& run, Keyboard& keyboard, std::string_view mode_word)
   copy_to_nodes(run, start.from);
 }
 
-void configure_on_terminal(Run& run, std::string_view mode_word) {
+void configure_on_terminal(Run& run) {
   TerminalKeyboard terminal(run.console);
-  std::string command_line = run.command_line;
+  std::string command_line = run.command.text;
   WatchedKeyboard keyboard(run.console, terminal, [command_line] {
     return terminal_refusal(terminal_facts(), command_line);
   });
-  run_configuration(run, keyboard, mode_word);
+  run_configuration(run, keyboard);
 }
 
 std::string copy_failure(std::string_view directory, int code) {

@@ -16,7 +16,6 @@
 
 namespace vk {
 
-inline constexpr std::string_view kUpdateMode = "UPDATE";
 inline constexpr std::string_view kConfigurationQuestion =
     "         Is the above Configuration Info Correct y/N";
 // The configuration file being replaced is kept under this name beside it.
@@ -98,19 +97,19 @@ class WatchedKeyboard : public Keyboard {
   std::function<std::optional<std::string>()> refusal_;
 };
 
-// Runs the configuration. `mode_word` "UPDATE" upgrades an older
-// VK-MENU.CFG and skips the menu stage; otherwise the screens start from the
-// current VK-MENU.CFG when there is one, and the command line "/O" finds the
-// menus in LiveCat's menu list and any other in the door batch files.
-// Writes VK-MENU.CFG in the current directory, whole and at once when both
-// screens are confirmed (leaving earlier keeps the old file), keeping the
-// file it replaces as VK-MENU.BAK, and copies it into the node directories.
-// Throws Fault (keyboard, files, configuration reader).
-void run_configuration(Run& run, Keyboard& keyboard, std::string_view mode_word);
+// Runs the configuration of run.command: /U upgrades an older VK-MENU.CFG
+// and skips the menu stage; /C and /O start the screens from the current
+// VK-MENU.CFG when there is one, and /O finds the menus in LiveCat's menu
+// list, /C in the door batch files. Writes VK-MENU.CFG in the current
+// directory, whole and at once when both screens are confirmed (leaving
+// earlier keeps the old file), keeping the file it replaces as VK-MENU.BAK,
+// and copies it into the node directories. Throws Fault (keyboard, files,
+// configuration reader).
+void run_configuration(Run& run, Keyboard& keyboard);
 
 // run_configuration() on the terminal of standard input and output, watched
 // by terminal_refusal() while it edits.
-void configure_on_terminal(Run& run, std::string_view mode_word);
+void configure_on_terminal(Run& run);
 
 // Reads VK-MENU.CFG back and copies it to node 1, 2, ... up to the first
 // empty node path, reporting each node: copied, or why not. The last line

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "board/column_title.h"
 #include "config/config_screen.h"
 #include "config/scratch_board.h"
 #include "config/upgrade.h"
-#include "menu/column_title.h"
 #include "platform/fault.h"
 #include "run/text.h"
 
@@ -61,7 +61,7 @@ TEST(EditorLabels, NodeLabelsHoldTheColonInTheTwentyFourthPlace) {
 TEST_F(EditorTest, SettingsScreenShowsBuiltInValuesOverAFileTooShortToStartFrom) {
   write_file("VK-MENU.CFG", "KEEP ME\r\n");
   vk::Run& run = start("/O");
-  EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault);  // no keys: the edit cannot go on
+  EXPECT_THROW(run_configuration(run, keyboard_), Fault);  // no keys: the edit cannot go on
 
   EXPECT_NE(console_.row_text(2).find("Velotrak Menu  V0.995"), std::string::npos);
   EXPECT_NE(console_.row_text(5).find(kConfigurationTitle), std::string::npos);
@@ -86,7 +86,7 @@ TEST_F(EditorTest, ScreensStartFromTheCurrentFileAsItStands) {
   write_file("VK-MENU.CFG", crlf_lines(file));
   vk::Run& run = start("/O");
   confirm("Y");  // the keys end on the node screen
-  EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault);
+  EXPECT_THROW(run_configuration(run, keyboard_), Fault);
   for (int k = 0; k < 15; ++k)
     EXPECT_EQ(trim_right(cells(7 + k, 33, 72)), trim_right(file[15 + k])) << "node row " << 7 + k;
   EXPECT_EQ(read_file("VK-MENU.CFG"), crlf_lines(file));
@@ -94,7 +94,7 @@ TEST_F(EditorTest, ScreensStartFromTheCurrentFileAsItStands) {
 
   keyboard_.pause();
   vk::Run& again = start("/O");
-  EXPECT_THROW(run_configuration(again, keyboard_, ""), Fault);
+  EXPECT_THROW(run_configuration(again, keyboard_), Fault);
   for (int k = 0; k < 15; ++k)
     EXPECT_EQ(trim_right(cells(7 + k, 33, 72)), trim_right(file[k])) << "settings row " << 7 + k;
   EXPECT_EQ(cells(10, 33, 36), " 3,4");
@@ -111,7 +111,7 @@ TEST_F(EditorTest, RowsLeftAloneAreWrittenBackAsTheyStandAndTheFileIsKept) {
   confirm("Y");
   confirm("Y");
   confirm("Y");
-  run_configuration(run, keyboard_, "");
+  run_configuration(run, keyboard_);
   EXPECT_EQ(read_file("VK-MENU.CFG"), crlf_lines(file));
   EXPECT_EQ(read_file("VK-MENU.BAK"), crlf_lines(file));
   EXPECT_EQ(read_file("Nodes/Node1/VK-MENU.CFG"), crlf_lines(file));
@@ -134,7 +134,7 @@ TEST_F(EditorTest, AnEditedRowIsSavedFromTheScreenTheOthersAsTheyStand) {
   retype(0, "C:\\NODE1");
   confirm("Y");
   confirm("Y");
-  run_configuration(run, keyboard_, "");
+  run_configuration(run, keyboard_);
   std::vector<std::string> expected = file;
   expected[1] = "Harbour Lights";
   expected[11] = "D" + file[11].substr(1, 36);  // an edited row keeps what its 37 columns hold
@@ -150,7 +150,7 @@ TEST_F(EditorTest, NodeRowsAFileHasNoLineForStartEmpty) {
   vk::Run& run = start("/O");
   confirm("Y");
   confirm("Y");
-  EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault);  // no mnames.lst, after the write
+  EXPECT_THROW(run_configuration(run, keyboard_), Fault);  // no mnames.lst, after the write
   file.resize(30);
   EXPECT_EQ(read_file("VK-MENU.CFG"), crlf_lines(file));
 }
@@ -163,7 +163,7 @@ TEST_F(EditorTest, NothingIsWrittenWhenTheOldFileCannotBeKept) {
   confirm("Y");
   confirm("Y");
   try {
-    run_configuration(run, keyboard_, "");
+    run_configuration(run, keyboard_);
     FAIL() << "the file was written without its backup";
   } catch (const Fault& fault) {
     EXPECT_NE(std::string(fault.what()).find("VK-MENU.BAK"), std::string::npos) << fault.what();
@@ -214,7 +214,7 @@ TEST_F(EditorTest, AWindowMadeTooSmallWhileEditingStopsTheEditAndSavesNothing) {
   });
   vk::Run& run = start("/O");
   try {
-    run_configuration(run, watched, "");
+    run_configuration(run, watched);
     FAIL() << "the edit went on";
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.code(), kRefused);
@@ -230,7 +230,7 @@ TEST_F(EditorTest, QuestionFollowsTheEditAndTheConfirmedSettingsWaitForTheNodes)
   vk::Run& run = start("/O");
   confirm("Y");
   keyboard_.press(keys::kTab);  // node screen edited, then the input ends at the question
-  EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault);
+  EXPECT_THROW(run_configuration(run, keyboard_), Fault);
 
   // The settings are written only with the node paths, in one piece.
   EXPECT_EQ(read_file("VK-MENU.CFG"), "KEEP ME\r\n");
@@ -277,7 +277,7 @@ TEST_F(EditorTest, LeavingBeforeBothScreensAreConfirmedKeepsTheOldFile) {
       const std::vector<std::string> before = directory_names(root_);
       vk::Run& run = start("/O");
       c.keys();
-      EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault) << c.where;
+      EXPECT_THROW(run_configuration(run, keyboard_), Fault) << c.where;
       EXPECT_EQ(keyboard_.remaining(), 0u) << c.where;
       if (had_file) {
         EXPECT_EQ(read_file("VK-MENU.CFG"), old_file) << c.where;
@@ -292,7 +292,7 @@ TEST_F(EditorTest, LeavingBeforeBothScreensAreConfirmedKeepsTheOldFile) {
 TEST_F(EditorTest, NodeScreenShowsTheNoteAboutFurtherNodes) {
   vk::Run& run = start("/O");
   confirm("Y");
-  EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault);
+  EXPECT_THROW(run_configuration(run, keyboard_), Fault);
   EXPECT_EQ(cells(22, 10, 71), "Additional Nodes Maybe added by Editing VK-MENU.CFG - See Docs");
 }
 
@@ -316,7 +316,7 @@ TEST_F(EditorTest, ConfiguresABoardFromItsDefaultsAsTheSysopTypes) {
   confirm(" y ");
   keyboard_.press(keys::kDown).type("Arcade fun").press(keys::kEnter).type("Far out");
   confirm("y");
-  run_configuration(run, keyboard_, "");
+  run_configuration(run, keyboard_);
 
   std::vector<std::string> lines = default_settings();
   lines[1] = "Harbor Lights BBS";
@@ -355,7 +355,7 @@ TEST_F(EditorTest, AReplyOtherThanYesGoesBackToEditingWithTheTextKept) {
   confirm("no");
   confirm("Y");
   confirm("Y");  // the node screen too, so that the file is written
-  EXPECT_THROW(run_configuration(run, keyboard_, ""), Fault);
+  EXPECT_THROW(run_configuration(run, keyboard_), Fault);
   std::vector<std::string> lines = default_settings();
   lines[0] = "Annin Kestrelby" + std::string(19, ' ') + "!";
   for (int node = 1; node <= 15; ++node)
@@ -441,7 +441,7 @@ TEST_F(EditorTest, UpgradeCarriesAnOlderFileWithThreeNodes) {
   vk::Run& run = start("/U");
   confirm("Y");
   confirm("Y");
-  run_configuration(run, keyboard_, "UPDATE");
+  run_configuration(run, keyboard_);
 
   std::vector<std::string> lines = default_settings();
   lines[0] = "JOHN SMITH";
@@ -474,7 +474,7 @@ TEST_F(EditorTest, UpgradeWithTwentyNodesCopiesToEveryNodeTheTableHolds) {
   vk::Run& run = start("/U");
   confirm("Y");
   confirm("Y");
-  run_configuration(run, keyboard_, "UPDATE");
+  run_configuration(run, keyboard_);
   const std::string written = read_file("VK-MENU.CFG");
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 30);
   EXPECT_EQ(written.find("C:\\N16"), std::string::npos);
@@ -486,7 +486,7 @@ TEST_F(EditorTest, UpgradeWithTwentyNodesCopiesToEveryNodeTheTableHolds) {
 TEST_F(EditorTest, UpgradeWithoutAnOlderFileFaultsBeforeWritingAnything) {
   vk::Run& run = start("/U");
   keyboard_.press(keys::kTab);
-  EXPECT_THROW(run_configuration(run, keyboard_, "UPDATE"), Fault);
+  EXPECT_THROW(run_configuration(run, keyboard_), Fault);
   EXPECT_EQ(run.pending_error, kReadingOldConfiguration);
   EXPECT_FALSE(exists("VK-MENU.CFG"));
   EXPECT_EQ(keyboard_.remaining(), 1u);
@@ -500,7 +500,7 @@ TEST_F(EditorTest, WithoutATerminalNothingIsWritten) {
   vk::Run& run = start("/O");
   TerminalKeyboard keyboard(console_, fds[0]);
   try {
-    run_configuration(run, keyboard, "");
+    run_configuration(run, keyboard);
     FAIL() << "the editor ran without a terminal";
   } catch (const Fault& fault) {
     EXPECT_EQ(std::string(fault.what()), kNoTerminal);

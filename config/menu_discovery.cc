@@ -1,9 +1,10 @@
 #include "config/menu_discovery.h"
 
+#include "board/column_title.h"
+#include "board/files.h"
 #include "config/config_file.h"
 #include "config/config_screen.h"
 #include "config/field_editor.h"
-#include "menu/column_title.h"
 #include "platform/files.h"
 #include "run/screen.h"
 #include "run/text.h"
@@ -145,7 +146,8 @@ void write_menu_headers(Run& run, const std::vector<std::string>& offered) {
   for (size_t i = 0; !work.at_end(); ++i) {
     std::string description = work.read_line();
     if (description.empty() || i >= offered.size()) continue;
-    File header = File::open(run.livecat(offered[i] + ".HDR"), OpenMode::WritePlain);
+    File header =
+        File::open(run.livecat(menu_file_name(offered[i], MenuFile::Header)), OpenMode::WritePlain);
     header.write_line(column_title_line(description));
     header.close();
   }
@@ -155,7 +157,7 @@ void write_menu_headers(Run& run, const std::vector<std::string>& offered) {
 
 void run_menu_stage(Run& run, Keyboard& keyboard) {
   std::vector<std::string> names;
-  if (run.command_line == "/O") {
+  if (run.command.job == Job::ConfigureHere) {
     names = read_menu_name_list(run);
   } else {
     names = find_menus_in_door_batches(run);

@@ -4,7 +4,7 @@
 
 #include "config/editor.h"
 #include "config/scratch_board.h"
-#include "menu/column_title.h"
+#include "board/column_title.h"
 #include "platform/fault.h"
 
 namespace vk {
@@ -171,7 +171,7 @@ TEST_F(MenuStageTest, WithoutMenusTheHeaderScreenIsSkippedAndTheCopiesFollow) {
     keyboard_.press(keys::kDel, 35);
   }
   confirm("Y");
-  run_configuration(run, keyboard_, "");
+  run_configuration(run, keyboard_);
   EXPECT_EQ(keyboard_.remaining(), 0u);
   EXPECT_FALSE(exists("TEMP.TTT"));
   EXPECT_EQ(read_file("NODE1/VK-MENU.CFG"), read_file("VK-MENU.CFG"));

@@ -5,8 +5,8 @@
 // entries stop with the first slot that holds "[Z]", or at the end.
 #include <string>
 
+#include "board/menu_entry.h"
 #include "fuzz/fuzz_target.h"
-#include "launch/menu_storage.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ using vk::fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view image = vk::fuzz::input_text(data, size);
-  std::vector<std::string> entries = vk::menu_entries(image);
+  std::vector<std::string> entries;
+  for (const vk::WorkLine& line : vk::menu_entries(image)) entries.push_back(line.entry);
 
   size_t taken = 0;
   bool ended = false;
@@ -37,5 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(entries[i].find("[Z]") == std::string::npos, "only the last entry holds [Z]");
   for (const std::string& entry : entries)
     require(entry.size() <= vk::kImageLeft, "an entry is no wider than its slot");
+  // Every record gives back its bytes, a record cut short with blanks added.
+  for (size_t from = 0; from < image.size(); from += vk::kImageRecord) {
+    std::string_view bytes = image.substr(from, vk::kImageRecord);
+    std::string formatted = vk::ImageRecord::parse(bytes).format();
+    require(formatted.size() == vk::kImageRecord, "a record is 78 bytes");
+    require(formatted.substr(0, bytes.size()) == bytes, "a record gives back its bytes");
+  }
   return 0;
 }

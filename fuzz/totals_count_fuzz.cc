@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "board/totals_record.h"
 #include "fuzz/fuzz_target.h"
 #include "launch/drop_file.h"
-#include "launch/totals_file.h"
 #include "run/text.h"
 
 namespace {
@@ -27,6 +27,10 @@ std::string_view count_field(std::string_view line) {
 }
 
 void check_counted(const std::string& line, const std::string& key) {
+  if (auto record = vk::TotalsRecord::parse(line))
+    require(record->format() == line, "a parsed record gives back its line");
+  else
+    require(line.find(',') == std::string::npos, "only a line without a comma is no record");
   bool record = vk::is_record_of(line, key);
   require(record == record_of(line, key), "a record of the key is told by its first field");
   std::string counted = vk::counted_line(line, key);
@@ -63,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 1; i < lines.size(); ++i) check_counted(lines[i], key);
 
   // A new key's first record: with a comma in the key it is not found again.
-  std::string first = vk::first_record(key);
+  std::string first = vk::TotalsRecord::first(key).format();
   if (key.find(',') == std::string::npos) {
     require(vk::is_record_of(first, key), "a key's first record is a record of the key");
     require(count_field(vk::counted_line(first, key)) == "2", "a first record counted gives 2");

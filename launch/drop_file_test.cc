@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/fault.h"
 #include "tests/scratch.h"
 
@@ -128,84 +131,144 @@ TEST(DropFile, ReadsRealHostDoorSysFiles) {
   }
 }
 
-TEST(DropFile, CandidatesJoinNodePathAndName) {
-  std::vector<DropCandidate> candidates = drop_file_candidates("C:\\NODE1");
-  ASSERT_EQ(candidates.size(), 4u);
-  EXPECT_EQ(candidates[0].path, "C:\\NODE1\\door.org");
-  EXPECT_EQ(candidates[1].path, "C:\\NODE1\\SFDOORS.ORG");
-  EXPECT_EQ(candidates[2].path, "C:\\NODE1\\door.sys");
-  EXPECT_EQ(candidates[3].path, "C:\\NODE1\\SFDOORS.DAT");
-  EXPECT_EQ(candidates[0].layout, DropLayout::DoorSys);
-  EXPECT_EQ(candidates[1].layout, DropLayout::SfDoors);
-  EXPECT_EQ(drop_file_candidates("")[2].path, "\\door.sys");
+std::string own_fixture(const std::string& name) {
+  std::ifstream in(std::string(VK_SOURCE_DIR "/tests/fixtures/dropfiles/") + name,
+                   std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
-TEST(DropFile, NodeNumbersOutsideTheTableHaveNoNodePath) {
-  Config config;
-  config.node_paths[1] = "C:\\NODE1";
-  config.node_paths[2] = "C:\\NODE2";
-  config.node_paths[100] = "C:\\NODE100";
+TEST(DropFile, ReadsTodaysLayouts) {
+  const std::string door32 = own_fixture("door32.sys");
+  const std::string dorinfo = own_fixture("DORINFO1.DEF");
+  ASSERT_FALSE(door32.empty());
+  ASSERT_FALSE(dorinfo.empty());
+  // DOOR32.SYS: the real name, or the handle when alias names are on.
+  EXPECT_EQ(drop_file_player_name(door32, DropLayout::Door32, AliasNames::No), "MARION KEEL");
+  EXPECT_EQ(drop_file_player_name(door32, DropLayout::Door32, AliasNames::Yes), "NIGHTJAR");
+  // DORINFOn.DEF: first and last name.
+  EXPECT_EQ(drop_file_player_name(dorinfo, DropLayout::DorInfo, AliasNames::Yes), "MARION KEEL");
+  EXPECT_EQ(
+      drop_file_player_name("A\nB\nC\nD\nE\nF\nCHER\n\n", DropLayout::DorInfo, AliasNames::No),
+      "CHER");
+  EXPECT_THROW(drop_file_player_name("1\n2\n3\n4\n5\n", DropLayout::Door32, AliasNames::No), Fault);
+  EXPECT_THROW(drop_file_player_name("1\n2\n3\n4\n5\n6\n7\n", DropLayout::DorInfo, AliasNames::No),
+               Fault);
+}
+
+TEST(DropFile, LayoutFromTheFileName) {
   struct Case {
-    const char* node;
-    const char* path;
+    const char* name;
+    std::optional<DropLayout> layout;
   } cases[] = {
-      {"1", "C:\\NODE1"},
-      {"2", "C:\\NODE2"},
-      {"1.5", "C:\\NODE2"},
-      {"2.5", "C:\\NODE2"},
-      {"0", ""},
-      {"0.4", ""},
-      {"-3", ""},
-      {"250", ""},
-      {"101", ""},
-      {"100", "C:\\NODE100"},
-      {"99999999999999999999999", ""},
-      {"X", ""},
+      {"DOOR.SYS", DropLayout::DoorSys},      {"door.sys", DropLayout::DoorSys},
+      {"DOOR.ORG", DropLayout::DoorSys},      {"sfdoors.dat", DropLayout::SfDoors},
+      {"door32.sys", DropLayout::Door32},     {"DORINFO1.DEF", DropLayout::DorInfo},
+      {"dorinfo12.def", DropLayout::DorInfo}, {"CHAIN.TXT", std::nullopt},
+      {"door32.sys.bak", std::nullopt},       {"", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(node_path_for(config, c.node), c.path) << c.node;
+  for (const Case& c : cases) EXPECT_EQ(drop_layout_of(c.name), c.layout) << c.name;
+}
+
+TEST(DropFile, CandidatesInTheOrderTheyAreTried) {
+  std::vector<std::string> paths;
+  for (const DropCandidate& c : drop_file_candidates("C:\\NODE3", 3)) paths.push_back(c.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"C:\\NODE3\\door.org", "C:\\NODE3\\SFDOORS.ORG",
+                                             "C:\\NODE3\\door.sys", "C:\\NODE3\\SFDOORS.DAT",
+                                             "C:\\NODE3\\DOOR32.SYS", "C:\\NODE3\\DORINFO3.DEF",
+                                             "C:\\NODE3\\DORINFO1.DEF"}));
+  // Node 1's own file is DORINFO1.DEF; nodes past 9 have none of their own.
+  EXPECT_EQ(drop_file_candidates("N", 1).size(), 6u);
+  EXPECT_EQ(drop_file_candidates("N", 12).back().path, "N\\DORINFO1.DEF");
+  EXPECT_EQ(drop_file_candidates("N", 12).size(), 6u);
+  EXPECT_FALSE(drop_file_candidates("N", 3)[3].full_name_only);
+  EXPECT_TRUE(drop_file_candidates("N", 3)[4].full_name_only);
 }
 
 class DropFileOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    config.node_paths[1] = "C:\\NODE1";
+    run.config.node_paths[1] = "C:\\NODE1";
+    run.config.node_paths[12] = "C:\\NODE12";
+    run.config.node_lines = 12;
     drive.mkdir("NODE1");
+    drive.mkdir("NODE12");
+  }
+  // The name read for the node, or the message the run failed with.
+  std::string name_or_failure(long node) {
+    try {
+      return read_player_name(run, node);
+    } catch (const Fault&) {
+      return "failed: " + run.pending_error;
+    }
   }
   testing::ScratchDrive drive;
-  Config config;
+  Console console{ConsoleOutput::Silent};
+  FakeClock clock{{1993, 7, 4, 21, 15, 0}};
+  vk::Run run{console, clock, "SPACE A 1"};
 };
 
 TEST_F(DropFileOnDisk, ReadsTheFirstCandidateThatExists) {
-  EXPECT_EQ(read_player_name(config, "1"), "");
+  EXPECT_EQ(name_or_failure(1),
+            "failed: No drop file for node 1 in C:\\NODE1 (DOOR.SYS, SFDOORS.DAT, DOOR32.SYS or "
+            "DORINFO1.DEF)");
+  drive.write("NODE1/dorinfo1.def", own_fixture("DORINFO1.DEF"));
+  EXPECT_EQ(name_or_failure(1), "MARION KEEL");
+  drive.write("NODE1/door32.sys", own_fixture("door32.sys"));
+  EXPECT_EQ(name_or_failure(1), "MARION KEEL");
   drive.write("NODE1/SFDOORS.DAT", "1\r\nFourth Choice\r\n");
-  EXPECT_EQ(read_player_name(config, "1"), "FOURTH CHOICE");
+  EXPECT_EQ(name_or_failure(1), "FOURTH CHOICE");
   drive.write("NODE1/DOOR.SYS", door_sys(52, "Third Choice", "Alias Three"));
-  EXPECT_EQ(read_player_name(config, "1"), "THIRD CHOICE");
+  EXPECT_EQ(name_or_failure(1), "THIRD CHOICE");
   drive.write("NODE1/SFDOORS.ORG", "1\r\nSecond Choice\r\n");
-  EXPECT_EQ(read_player_name(config, "1"), "SECOND CHOICE");
+  EXPECT_EQ(name_or_failure(1), "SECOND CHOICE");
   drive.write("NODE1/door.org", door_sys(52, "First Choice", "Alias One"));
-  EXPECT_EQ(read_player_name(config, "1"), "FIRST CHOICE");
+  EXPECT_EQ(name_or_failure(1), "FIRST CHOICE");
+}
+
+TEST_F(DropFileOnDisk, ANodePastNineNeverReadsAnotherNodesDorinfoByItsShortName) {
+  // DORINFO12.DEF shortens to DORINFO1.DEF, node 1's file: it is not taken
+  // for it, and node 12 reads only the board-wide DORINFO1.DEF.
+  drive.write("NODE12/DORINFO12.DEF", own_fixture("DORINFO1.DEF"));
+  EXPECT_EQ(name_or_failure(12).substr(0, 30), "failed: No drop file for node ");
+  drive.write("NODE12/DORINFO1.DEF", "B\nTOBIN\nK\nCOM1\n0\n0\nSAM\nSPADE\n");
+  EXPECT_EQ(name_or_failure(12), "SAM SPADE");
 }
 
 TEST_F(DropFileOnDisk, OnlyACapitalYSelectsAliasNames) {
   drive.write("NODE1/DOOR.SYS", door_sys(52, "Full Name", "Handle"));
   drive.write("NODE1/SFDOORS.DAT", "1\r\nNot Read\r\n");
-  config.alias_flag = "y";
-  EXPECT_EQ(read_player_name(config, "1"), "FULL NAME");
-  config.alias_flag = "Y";
-  EXPECT_EQ(read_player_name(config, "1"), "HANDLE");
+  run.config.alias_flag = "y";
+  EXPECT_EQ(name_or_failure(1), "FULL NAME");
+  run.config.alias_flag = "Y";
+  EXPECT_EQ(name_or_failure(1), "HANDLE");
 }
 
-TEST_F(DropFileOnDisk, NodeWithoutPathReadsTheDriveRoot) {
+TEST_F(DropFileOnDisk, ANodeWithoutPathOrWithABlankNameFailsNamingIt) {
+  // The root of the drive is never searched in the node's place.
   drive.write("DOOR.SYS", door_sys(52, "Root Caller", ""));
-  EXPECT_EQ(read_player_name(config, "7"), "ROOT CALLER");
-  EXPECT_EQ(read_player_name(config, "250"), "ROOT CALLER");
-  EXPECT_EQ(read_player_name(config, "-3"), "ROOT CALLER");
+  EXPECT_EQ(name_or_failure(7), "failed: Node 7 has no path in VK-MENU.CFG - no drop file to read");
+  drive.write("NODE1/DOOR.SYS", door_sys(52, "   ", ""));
+  EXPECT_EQ(name_or_failure(1), "failed: The drop file C:\\NODE1\\door.sys names no caller");
 }
 
 TEST_F(DropFileOnDisk, ShortFileIsAFault) {
   drive.write("NODE1/DOOR.SYS", "COM1:\r\n38400\r\n");
-  EXPECT_THROW(read_player_name(config, "1"), Fault);
+  EXPECT_THROW(read_player_name(run, 1), Fault);
+}
+
+TEST_F(DropFileOnDisk, ADropFileNamedByItsHostPath) {
+  drive.write("door32.sys", own_fixture("door32.sys"));
+  EXPECT_EQ(read_player_name_at(run, drive.host("door32.sys")), "MARION KEEL");
+  drive.write("CHAIN.TXT", "whatever");
+  try {
+    read_player_name_at(run, drive.host("CHAIN.TXT"));
+    ADD_FAILURE() << "a drop file of no known layout was read";
+  } catch (const Fault&) {
+    EXPECT_NE(run.pending_error.find("Cannot tell the layout of the drop file"), std::string::npos);
+  }
+  EXPECT_THROW(read_player_name_at(run, drive.host("DOOR.SYS")), Fault);  // missing
 }
 
 }  // namespace

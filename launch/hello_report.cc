@@ -1,6 +1,7 @@
 #include "launch/hello_report.h"
 
-#include "launch/activity_log.h"
+#include "board/files.h"
+#include "board/log_record.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "run/text.h"

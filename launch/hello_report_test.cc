@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/log_record.h"
 #include "launch/activity_log.h"
 #include "tests/scratch.h"
 
@@ -31,8 +32,9 @@ std::string record_line(const std::string& record) {
 NewestRecords sample_records() {
   NewestRecords records;
   for (size_t n = 0; n < 4; ++n)
-    records[n] = log_record("PLAYER " + std::to_string(n), "Door " + std::to_string(n),
-                            {1993, 7, 4, 21, static_cast<int>(10 + n), 0});
+    records[n] = LogRecord::of_launch("PLAYER " + std::to_string(n), "Door " + std::to_string(n),
+                                      {1993, 7, 4, 21, static_cast<int>(10 + n), 0})
+                     .format();
   return records;
 }
 
@@ -120,8 +122,9 @@ TEST(HelloReport, HeadingAndEndingFollowThePath) {
 
 TEST(HelloReport, WholeRecordsOfLongNamesAreShown) {
   NewestRecords records;
-  records.fill(
-      log_record("TWENTY CHARACTERS OK", "TWENTY-FIVE CHARACTERS OK", {1993, 7, 4, 21, 15, 0}));
+  records.fill(LogRecord::of_launch("TWENTY CHARACTERS OK", "TWENTY-FIVE CHARACTERS OK",
+                                    {1993, 7, 4, 21, 15, 0})
+                   .format());
   Config config;
   config.at_codes = "Y";
   std::vector<std::string> lines = report_lines("X", records, config);
@@ -142,8 +145,9 @@ class HelloReportOnDisk : public ::testing::Test {
   }
   void launch(int n) {
     clock.advance(60);
-    append_log_record(run, "PLAYER " + std::to_string(n), "[A] .. Door " + std::to_string(n) + ",",
-                      "SPACE");
+    append_log_record(run, LogRecord::of_launch("PLAYER " + std::to_string(n),
+                                                "Door " + std::to_string(n), clock.now()));
+    refresh_recent_activity(run);
   }
 
   testing::ScratchDrive drive;
@@ -162,8 +166,9 @@ TEST_F(HelloReportOnDisk, TheSixthLaunchWritesTheFirstReport) {
   launch(6);
   NewestRecords records;
   for (int n = 6; n >= 3; --n)
-    records[6 - n] = log_record("PLAYER " + std::to_string(n), "Door " + std::to_string(n),
-                                {1993, 7, 4, 21, n, 0});
+    records[6 - n] = LogRecord::of_launch("PLAYER " + std::to_string(n),
+                                          "Door " + std::to_string(n), {1993, 7, 4, 21, n, 0})
+                         .format();
   const std::string bottom = rule('\xC8', '\xBC');
   std::string ansi, ascii;
   for (const std::string& line : report({kEsc + "[2J " + kEsc + "[33m"}, records,

@@ -1,16 +1,19 @@
-// The words of the launch command that every LiveCat door batch file starts
-// with: "VK-MENU SPACE A 3" (menu, door letter, node) or the special form
-// "VK-MENU /SPECIAL [TRADE WARS] 3" for a door started outside LiveCat.
+// The launch command that every LiveCat door batch file starts with:
+// "VK-MENU SPACE A 3" (menu, door letter, node) or the special form
+// "VK-MENU /SPECIAL [TRADE WARS] 3" for a door started outside LiveCat, as
+// the launch uses it, and the checks it must pass before anything is counted.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "run/command.h"
+#include "run/run.h"
+
 namespace vk {
 
 inline constexpr std::string_view kCommandIncorrect = "Command Line Incorrect!  Exiting...";
 inline constexpr std::string_view kCommandNodeZero = "Command Line Incorrect!  Node=0  Exiting...";
-inline constexpr std::string_view kSpecialSwitch = "/SPECIAL";
 // The menu name that marks the special form once the command is checked.
 inline constexpr std::string_view kSpecialMenu = "OTHER";
 
@@ -21,15 +24,13 @@ struct LaunchCommand {
   // becomes a blank).
   std::string door;
   std::string node_number;
+  // The node number, once command_problem() found the word a whole number.
+  long node = 0;
   bool special = false;
 };
 
-// Splits the raw command tail (leading blanks dropped, capitals, trailing
-// blanks kept) into its words as the batch files write them. A tail without
-// a blank, or holding a control character, leaves every word empty. The node
-// number of the normal form is the one character two places after the door
-// letter.
-LaunchCommand split_launch_command(std::string_view raw_tail);
+// The launch command of a Job::Launch or Job::SpecialLaunch command line.
+LaunchCommand launch_command(const Command& command);
 
 // True when the menu name may name files in the LiveCat directory: a DOS
 // name without an extension, so no dot, no drive or directory separator, no
@@ -37,8 +38,13 @@ LaunchCommand split_launch_command(std::string_view raw_tail);
 bool is_menu_name(std::string_view menu_name);
 
 // The message that rejects the command, or empty when it may run: a missing
-// word or a name that is no menu gives kCommandIncorrect, a node number that
-// reads as 0 gives kCommandNodeZero.
-std::string_view command_problem(const LaunchCommand& command);
+// word, a name that is no menu or a node word that is not a whole number
+// gives kCommandIncorrect, a node number 0 gives kCommandNodeZero. Sets
+// command.node when the node word is a whole number.
+std::string_view command_problem(LaunchCommand& command);
+
+// The message that rejects a node the configuration does not hold (nodes 1
+// to config.node_lines are the board's), or empty.
+std::string_view node_problem(const LaunchCommand& command, const Config& config);
 
 }  // namespace vk

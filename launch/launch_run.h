@@ -15,7 +15,7 @@ namespace vk {
 // The sysop plays under the configured alias, when there is one.
 std::string apply_sysop_alias(const Config& config, std::string_view player_name);
 
-// The whole launch run for run.raw_tail, each stage announced in the status
+// The whole launch run for run.command, each stage announced in the status
 // box. Returns when done (the dispatcher then finishes the run); a wrong
 // command line or any failing stage throws Fault.
 void launch_run(Run& run);

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "launch/activity_log.h"
+#include "board/log_record.h"
 #include "launch/launch_command.h"
 #include "platform/fault.h"
 #include "tests/scratch.h"
@@ -79,6 +79,7 @@ class LaunchRunTest : public ::testing::Test {
     run->config.livecat_dir = "C:\\LIVECAT";
     run->config.node_paths[1] = "C:\\NODE1";
     run->config.node_paths[2] = "C:\\NODE2";
+    run->config.node_lines = 2;
     launch_run(*run);
     return *run;
   }
@@ -115,7 +116,8 @@ TEST_F(LaunchRunTest, FirstLaunchCreatesEveryFile) {
             "[X] .. eXit Back to BBS,\r\n[Z] .. Change Menus,\r\n");
   EXPECT_EQ(livecat("VK-USER.STR"), "07-04-1993\r\nDIDE VEVU,1\r\n");
   EXPECT_EQ(livecat("VK-MENU.STR"), "07-04-1993\r\nStar Traders,1\r\n");
-  EXPECT_EQ(livecat("VELOTRAK.LOG"), log_record("DIDE VEVU", "Star Traders", clock.now()));
+  EXPECT_EQ(livecat("VELOTRAK.LOG"),
+            LogRecord::of_launch("DIDE VEVU", "Star Traders", clock.now()).format());
   EXPECT_NE(livecat("SPACE.ASC").find("DIDE VEVU"), std::string::npos);
   EXPECT_NE(livecat("SPACE.ASC").find("\xD3"), std::string::npos);  // the footer line
   EXPECT_FALSE(livecat("SPACE.SCR").empty());
@@ -162,19 +164,21 @@ TEST_F(LaunchRunTest, SpecialFormCountsAndLogsWithoutMenuFiles) {
             "Playing : TRADE WARS\n");
   EXPECT_EQ(livecat("VK-USER.STR"), "07-04-1993\r\nSAM SPADE,1\r\n");
   EXPECT_EQ(livecat("VK-MENU.STR"), "07-04-1993\r\nTRADE WARS,1\r\n");
-  EXPECT_EQ(livecat("VELOTRAK.LOG"), log_record("SAM SPADE", "TRADE WARS", clock.now()));
+  EXPECT_EQ(livecat("VELOTRAK.LOG"),
+            LogRecord::of_launch("SAM SPADE", "TRADE WARS", clock.now()).format());
   EXPECT_EQ(livecat_files(), (std::vector<std::string>{"SPACE.HDR", "SPACE.IMG", "VELOTRAK.LOG",
                                                        "VK-MENU.STR", "VK-USER.STR"}));
 }
 
 TEST_F(LaunchRunTest, ASpecialNameWithACommaKeepsOneRecord) {
   launch("/SPECIAL [TRADE,WARS] 2");
-  const std::string first_record = log_record("SAM SPADE", "TRADE WARS", clock.now());
+  const std::string first_record =
+      LogRecord::of_launch("SAM SPADE", "TRADE WARS", clock.now()).format();
   clock.advance(60);
   launch("/SPECIAL [TRADE,WARS] 2");
   EXPECT_EQ(livecat("VK-MENU.STR"), "07-04-1993\r\nTRADE WARS,2\r\n");
   EXPECT_EQ(livecat("VELOTRAK.LOG"),
-            first_record + log_record("SAM SPADE", "TRADE WARS", clock.now()));
+            first_record + LogRecord::of_launch("SAM SPADE", "TRADE WARS", clock.now()).format());
   EXPECT_NE(transcript().find("Playing : TRADE WARS\n"), std::string::npos);
 }
 
@@ -182,7 +186,8 @@ TEST_F(LaunchRunTest, AMenuNamedOtherCountsItsDoorKey) {
   drive.write("LIVECAT/OTHER.IMG", image_record("[A] .. Chess", "[Z] .. Change Menus"));
   launch("OTHER A 1");
   EXPECT_EQ(livecat("VK-MENU.STR"), "07-04-1993\r\n[A],1\r\n");
-  EXPECT_EQ(livecat("VELOTRAK.LOG"), log_record("DIDE VEVU", "[A]", clock.now()));
+  EXPECT_EQ(livecat("VELOTRAK.LOG"),
+            LogRecord::of_launch("DIDE VEVU", "[A]", clock.now()).format());
   EXPECT_EQ(livecat("OTHER.STR"), "[A] .. Chess,\r\n[Z] .. Change Menus,\r\n");
   EXPECT_FALSE(drive.exists("LIVECAT/OTHER.ASC"));
 }
@@ -193,11 +198,33 @@ TEST_F(LaunchRunTest, TheSysopPlaysUnderTheAlias) {
   EXPECT_EQ(livecat("VK-USER.STR"), "07-04-1993\r\nHarbor Master,1\r\n");
 }
 
-TEST_F(LaunchRunTest, NodeOutsideTheTableReadsTheRoot) {
+TEST_F(LaunchRunTest, ANodeWithoutDropFileCountsNoOneAndTheRootIsNeverRead) {
   drive.write("DOOR.SYS", door_sys("Root Caller"));
-  launch("/SPECIAL   [X] 250");
-  EXPECT_EQ(livecat("VK-USER.STR"), "07-04-1993\r\nROOT CALLER,1\r\n");
-  EXPECT_EQ(livecat("VK-MENU.STR"), "07-04-1993\r\nX] 2,1\r\n");
+  struct Case {
+    const char* tail;
+    std::string_view message;
+  } cases[] = {
+      {"/SPECIAL [X] 250", kCommandIncorrect},  // a node the configuration does not hold
+      {"SPACE A 3", kCommandIncorrect},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THROW(launch(c.tail), Fault) << c.tail;
+    EXPECT_EQ(run->pending_error, c.message) << c.tail;
+  }
+  std::filesystem::remove(drive.host("NODE2/SFDOORS.DAT"));
+  EXPECT_THROW(launch("/SPECIAL [X] 2"), Fault);
+  EXPECT_EQ(run->pending_error,
+            "No drop file for node 2 in C:\\NODE2 (DOOR.SYS, SFDOORS.DAT, DOOR32.SYS or "
+            "DORINFO2.DEF)");
+  EXPECT_FALSE(drive.exists("LIVECAT/VK-USER.STR"));
+  EXPECT_FALSE(drive.exists("LIVECAT/VK-MENU.STR"));
+}
+
+TEST_F(LaunchRunTest, AMisspeltMenuCreatesNothing) {
+  EXPECT_THROW(launch("SPAC A 1"), Fault);
+  EXPECT_EQ(run->pending_error,
+            "No menu image C:\\LIVECAT\\SPAC.img - check the menu name in the door batch file");
+  EXPECT_EQ(livecat_files(), (std::vector<std::string>{"SPACE.HDR", "SPACE.IMG"}));
 }
 
 TEST_F(LaunchRunTest, WrongCommandLinesTouchNoFile) {
@@ -207,9 +234,10 @@ TEST_F(LaunchRunTest, WrongCommandLinesTouchNoFile) {
   } cases[] = {
       {"SPACE A", kCommandIncorrect},
       {"SPACE", kCommandIncorrect},
-      {"SPACE A X", kCommandNodeZero},
+      {"SPACE A X", kCommandIncorrect},
       {"SPACE A 0", kCommandNodeZero},
-      {"SPACE  A 3", kCommandNodeZero},
+      {"SPACE  A 3", kCommandIncorrect},
+      {"SPACE A 3", kCommandIncorrect},  // the board has two nodes
       {"/SPECIAL [] 3", kCommandIncorrect},
       {"..\\LIVECAT\\SPACE A 1", kCommandIncorrect},
       {"C:\\SPACE A 1", kCommandIncorrect},

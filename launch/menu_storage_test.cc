@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "board/storage_line.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "tests/scratch.h"
@@ -26,66 +30,6 @@ std::string image(const Records& records) {
 const Records kChessMenu = {
     {"[A] .. Chess", "[B] .. Go"}, {"[ ] ..", "[ ] .."}, {"[Z] .. Change Menus", "[Y] .. More"}};
 
-TEST(MenuStorage, ImageEntriesInOrder) {
-  struct Case {
-    std::string bytes;
-    std::vector<std::string> entries;
-  } cases[] = {
-      {image(kChessMenu), {"[A] .. Chess", "[B] .. Go", "[Z] .. Change Menus"}},
-      {image({{"  [A] .. Chess  ", ""},
-              {"[X] .. eXit Back to BBS", "[Z] .. Change Menus"},
-              {"[Q] .. Never", ""}}),
-       {"[A] .. Chess", "", "[X] .. eXit Back to BBS", "[Z] .. Change Menus"}},
-      {image({{"[A] .. Chess", "[Z] in the right"}, {"[B] .. Later", ""}}),
-       {"[A] .. Chess", "[Z] in the right"}},
-      {image({{" [ ] .. not empty", "[ ]..x"}}), {"[ ] .. not empty", "[ ]..x"}},
-      {"", {}},
-      // A last record cut short: only the bytes present are entries.
-      {image({{"[A] .. Chess", "[B] .. Go"}}) + "[C] .. Cut",
-       {"[A] .. Chess", "[B] .. Go", "[C] .. Cut"}},
-      {image({{"[A] .. Chess", ""}}).substr(0, 50), {"[A] .. Chess", "[B"}},
-  };
-  cases[6].bytes.replace(44, 2, "[B");
-  for (const Case& c : cases) EXPECT_EQ(menu_entries(c.bytes), c.entries) << c.bytes;
-}
-
-TEST(MenuStorage, StorageLineFormats) {
-  EXPECT_EQ(fresh_storage_line("[A] .. Chess"), "[A] .. Chess,");
-  EXPECT_EQ(reset_storage_line("[A] .. Chess"), "[A] .. Chess,Game Menu Reset Please Play!");
-  EXPECT_EQ(launch_description("DIDE VEVU", {1993, 7, 4, 21, 15, 9}),
-            "DIDE VEVU             07/04  21:15");
-  EXPECT_EQ(launch_description("ABCDEFGHIJKLMNOPQRSTUVWXYZ", {2001, 12, 31, 0, 5, 0}),
-            "ABCDEFGHIJKLMNOPQRST  12/31  00:05");
-}
-
-TEST(MenuStorage, StorageLineMatchesWorkLine) {
-  struct Case {
-    const char* storage;
-    const char* work;
-    bool matches;
-  } cases[] = {
-      {"[B] .. Go,", "[B] .. Go", true},
-      {"[B] .. Go Pro,DIDE VEVU", "[B] .. Go", true},
-      {"[B] .. Go,", "[B] .. Go Pro", false},
-      {"[A] .. Chess,", "", true},
-      {"", "", false},
-      {"", "[A] .. Chess", false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(storage_line_matches(c.storage, c.work), c.matches) << c.storage << "|" << c.work;
-}
-
-TEST(MenuStorage, EntryAndDoorOfAStorageLine) {
-  EXPECT_EQ(storage_entry("[A] .. Chess,DIDE VEVU  07/04  21:15"), "[A] .. Chess,");
-  EXPECT_EQ(storage_entry("  [A] .. Chess ,x,y"), "[A] .. Chess ,");
-  EXPECT_EQ(storage_entry("[A] .. No comma "), "[A] .. No comma,");
-  EXPECT_EQ(door_text("[A] .. Chess,"), "Chess,");
-  EXPECT_EQ(door_text("[A] .. TRADE WARS,"), "TRADE WARS,");
-  EXPECT_EQ(door_text("[A] .. [A],"), "[A],");
-  EXPECT_THROW(door_text("[A] ..,"), Fault);
-  EXPECT_THROW(door_text("[A],"), Fault);
-}
-
 class MenuStorageOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,6 +43,13 @@ class MenuStorageOnDisk : public ::testing::Test {
     compare_menu_storage(run, "CHESS");
   }
   std::string storage() const { return drive.read("LIVECAT/CHESS.STR"); }
+  // Records a launch of the key in CHESS.STR; returns the entries recorded.
+  std::vector<std::string> record(std::string_view menu, std::string_view key,
+                                  std::string_view player, PlaceFile place = move_file) {
+    MenuStorageEdit edit(run, menu, key, launch_description(player, clock.now()));
+    edit.commit(place);
+    return edit.recorded();
+  }
 
   testing::ScratchDrive drive;
   Console console{ConsoleOutput::Silent};
@@ -115,26 +66,49 @@ TEST_F(MenuStorageOnDisk, FirstLaunchCreatesWorkAndStorageFiles) {
 
 TEST_F(MenuStorageOnDisk, RecordsTheLaunchInTheChosenLine) {
   prepare(kChessMenu);
-  std::string player = "DIDE VEVU";
-  record_launch(run, "CHESS", "[A]", player);
-  EXPECT_EQ(player, "DIDE VEVU           ");
+  EXPECT_EQ(record("CHESS", "[A]", "DIDE VEVU"), std::vector<std::string>{"[A] .. Chess"});
   EXPECT_EQ(storage(),
             "[A] .. Chess,DIDE VEVU             07/04  21:15\r\n[B] .. Go,\r\n"
             "[Z] .. Change Menus,\r\n");
-  EXPECT_EQ(drive.read("LIVECAT/VK-MENU.STR"), "07-04-1993\r\nChess,1\r\n");
-  EXPECT_EQ(drive.read("LIVECAT/VELOTRAK.LOG").size(), 80u);
+  // Recording touches the menu storage alone.
+  EXPECT_FALSE(drive.exists("LIVECAT/VK-MENU.STR"));
+  EXPECT_FALSE(drive.exists("LIVECAT/VELOTRAK.LOG"));
   EXPECT_FALSE(drive.exists("LIVECAT/CHESS.TTT"));
-  EXPECT_NE(console.row_text(19).find("Playing : Chess"), std::string::npos);
 
   // Unchanged menu: nothing is reset, only the chosen line changes.
   clock.advance(60);
   prepare(kChessMenu);
-  player = "A PLAYER WITH A VERY LONG NAME";
-  record_launch(run, "CHESS", "[B]", player);
+  record("CHESS", "[B]", "A PLAYER WITH A VERY LONG NAME");
   EXPECT_EQ(storage(),
             "[A] .. Chess,DIDE VEVU             07/04  21:15\r\n"
             "[B] .. Go,A PLAYER WITH A VERY  07/04  21:16\r\n[Z] .. Change Menus,\r\n");
-  EXPECT_EQ(drive.read("LIVECAT/VK-MENU.STR"), "07-04-1993\r\nChess,1\r\nGo,1\r\n");
+}
+
+TEST_F(MenuStorageOnDisk, EveryLineOfTheKeyIsRecorded) {
+  drive.write("LIVECAT/CHESS.STR", "[A] .. Chess,\r\n[B] .. Go,\r\n  [A] .. Chess Pro ,x,y\r\n");
+  EXPECT_EQ(record("CHESS", "[A]", "DIDE VEVU"),
+            (std::vector<std::string>{"[A] .. Chess"}));  // a line with leading blanks is no match
+  drive.write("LIVECAT/CHESS.STR", "[A] .. Chess,\r\n[A] .. Chess Pro ,x,y\r\n");
+  EXPECT_EQ(record("CHESS", "[A]", "DIDE VEVU"),
+            (std::vector<std::string>{"[A] .. Chess", "[A] .. Chess Pro "}));
+  EXPECT_EQ(storage(),
+            "[A] .. Chess,DIDE VEVU             07/04  21:15\r\n"
+            "[A] .. Chess Pro ,DIDE VEVU             07/04  21:15\r\n");
+}
+
+TEST_F(MenuStorageOnDisk, AnEditNeverCommittedLeavesTheFile) {
+  prepare(kChessMenu);
+  const std::string before = storage();
+  {
+    MenuStorageEdit edit(run, "CHESS", "[A]", "DIDE VEVU");
+    EXPECT_EQ(edit.recorded().size(), 1u);
+  }
+  EXPECT_EQ(storage(), before);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(drive.host("LIVECAT")))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"CHESS.IMG", "CHESS.STR", "MENUWORK.TXT"}));
 }
 
 TEST_F(MenuStorageOnDisk, AChangedMenuResetsEveryLine) {
@@ -146,8 +120,7 @@ TEST_F(MenuStorageOnDisk, AChangedMenuResetsEveryLine) {
       storage(),
       "[A] .. Chess,Game Menu Reset Please Play!\r\n[B] .. Go Pro,Game Menu Reset Please Play!\r\n"
       "[Z] .. Change Menus,Game Menu Reset Please Play!\r\n");
-  std::string player = "DIDE VEVU";
-  record_launch(run, "CHESS", "[B]", player);
+  record("CHESS", "[B]", "DIDE VEVU");
   EXPECT_EQ(storage(),
             "[A] .. Chess,Game Menu Reset Please Play!\r\n[B] .. Go Pro,DIDE VEVU             "
             "07/04  21:15\r\n[Z] .. Change Menus,Game Menu Reset Please Play!\r\n");
@@ -174,11 +147,8 @@ TEST_F(MenuStorageOnDisk, AMenuThatGainedEntriesIsReset) {
 TEST_F(MenuStorageOnDisk, ADoorKeyNotOnTheMenuCountsNothing) {
   prepare(kChessMenu);
   std::string before = storage();
-  std::string player = "DIDE VEVU";
-  record_launch(run, "CHESS", "[Q]", player);
+  EXPECT_TRUE(record("CHESS", "[Q]", "DIDE VEVU").empty());
   EXPECT_EQ(storage(), before);
-  EXPECT_FALSE(drive.exists("LIVECAT/VK-MENU.STR"));
-  EXPECT_FALSE(drive.exists("LIVECAT/VELOTRAK.LOG"));
 }
 
 TEST_F(MenuStorageOnDisk, AMissingImageGivesAnEmptyMenu) {
@@ -188,10 +158,8 @@ TEST_F(MenuStorageOnDisk, AMissingImageGivesAnEmptyMenu) {
   EXPECT_EQ(drive.read("LIVECAT/NOSUCH.IMG"), "");
   EXPECT_EQ(drive.read("LIVECAT/MENUWORK.TXT"), "");
   EXPECT_EQ(drive.read("LIVECAT/NOSUCH.STR"), "");
-  std::string player = "DIDE VEVU";
-  record_launch(run, "NOSUCH", "[A]", player);
+  EXPECT_TRUE(record("NOSUCH", "[A]", "DIDE VEVU").empty());
   EXPECT_EQ(drive.read("LIVECAT/NOSUCH.STR"), "");
-  EXPECT_FALSE(drive.exists("LIVECAT/VK-MENU.STR"));
 }
 
 int storage_replace_fails(std::string_view source, std::string_view destination) {
@@ -202,9 +170,8 @@ int storage_replace_fails(std::string_view source, std::string_view destination)
 TEST_F(MenuStorageOnDisk, AFailedReplacementKeepsTheStorageFile) {
   prepare(kChessMenu);
   std::string before = storage();
-  std::string player = "DIDE VEVU";
   try {
-    record_launch(run, "CHESS", "[A]", player, storage_replace_fails);
+    record("CHESS", "[A]", "DIDE VEVU", storage_replace_fails);
     ADD_FAILURE() << "a failed replacement must fault";
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.code(), kSharingViolation);
@@ -212,11 +179,11 @@ TEST_F(MenuStorageOnDisk, AFailedReplacementKeepsTheStorageFile) {
   EXPECT_EQ(storage(), before);
 }
 
-TEST_F(MenuStorageOnDisk, SpecialDoorShowsAndCountsItsName) {
-  count_door(run, "[A] .. TRADE WARS,");
-  EXPECT_NE(console.row_text(19).find("Playing : TRADE WARS"), std::string::npos);
+TEST_F(MenuStorageOnDisk, CountDoorShowsAndCountsItsName) {
+  count_door(run, "TRADE WARS");
+  EXPECT_NE(console.row_text(19).find("Playing : TRADE WARS "), std::string::npos);
   EXPECT_EQ(drive.read("LIVECAT/VK-MENU.STR"), "07-04-1993\r\nTRADE WARS,1\r\n");
-  EXPECT_THROW(count_door(run, "[A] .. " + std::string(49, 'X') + ","), Fault);
+  EXPECT_THROW(count_door(run, std::string(49, 'X')), Fault);
 }
 
 }  // namespace

@@ -12,45 +12,6 @@
 namespace vk {
 namespace {
 
-TEST(TotalsFile, RecognisesRecordsOfAKey) {
-  struct Case {
-    const char* line;
-    const char* key;
-    bool record;
-  } cases[] = {
-      {"BOB,3", "BOB", true},     {"  BOB  ,3", "BOB", true}, {"BOB,3", " BOB ", true},
-      {"JIMBOB,3", "BOB", false}, {"BOB,3", "JIMBOB", false}, {"07-04-1993", "07-04-1993", false},
-      {",4", "", true},           {"BOB", "BOB", false},      {"Chess,2", "CHESS", false},
-      {"", "BOB", false},         {"  ,4", "", true},
-  };
-  for (const Case& c : cases) EXPECT_EQ(is_record_of(c.line, c.key), c.record) << c.line;
-}
-
-TEST(TotalsFile, CountsOnlyRecordsOfTheKey) {
-  struct Case {
-    const char* line;
-    const char* key;
-    const char* result;
-  } cases[] = {
-      {"DIDE VEVU,12", "DIDE VEVU", "DIDE VEVU,13"},
-      {"JIMBOB,7", "BOB", "JIMBOB,7"},
-      {"BOB , 7 ", "BOB", "BOB ,8"},
-      {"BOB,2.5", "BOB", "BOB,3.5"},
-      {"BOB,many", "BOB", "BOB,1"},
-      {"BOB,", "BOB", "BOB,1"},
-      {"BOB,12abc", "BOB", "BOB,13"},
-      {",4", "", ",5"},
-      {"07-04-1993", "BOB", "07-04-1993"},
-      {"Trade Wars 2002,99", "Trade Wars 2002", "Trade Wars 2002,100"},
-      {"BOB,99999999999999999999", "BOB", "BOB,100000000000000000000"},
-      // Past fifteen digits a count is written whole, not as "1e+15" (read back as 1).
-      {"BOB,999999999999999.9", "BOB", "BOB,1000000000000001"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(counted_line(c.line, c.key), c.result) << c.line;
-  EXPECT_EQ(first_record("DIDE VEVU"), "DIDE VEVU,1");
-  EXPECT_EQ(first_record(""), ",1");
-}
-
 class TotalsOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,6 +1,6 @@
 #include "menu/colouring.h"
 
-#include "menu/column_title.h"
+#include "board/column_title.h"
 #include "menu/footer.h"
 
 namespace vk {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/column_title.h"
+#include "board/column_title.h"
 #include "menu/footer.h"
 
 namespace vk {

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "board/files.h"
 #include "run/run.h"
 
 namespace vk {
 
-inline constexpr std::string_view kExclusionFile = "EXCLUDE.VKM";
 // The footer line is recognised in the plain picture by this character (╙).
 inline constexpr char kFooterMark = '\xD3';
 

@@ -3,8 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "board/column_title.h"
+#include "board/files.h"
 #include "menu/colouring.h"
-#include "menu/column_title.h"
 #include "menu/footer.h"
 #include "menu/menu_line.h"
 #include "platform/files.h"
@@ -26,12 +27,13 @@ constexpr std::int64_t kMaxHeaderBytes = 64 * 1024;
 // The plain picture: banner, header file, then one line per storage line.
 std::vector<std::string> plain_picture(Run& run, const std::string& menu_name,
                                        const std::vector<std::string>& usage_list) {
-  File storage = File::open(run.livecat(menu_name + ".STR"), OpenMode::ReadExclusive);
+  File storage = File::open(run.livecat(menu_file_name(menu_name, MenuFile::Storage)),
+                            OpenMode::ReadExclusive);
   std::vector<std::string> picture;
   picture.push_back(banner_line(run.config.bbs_name, run.config.sysop_name));
   // A menu the sysop gave no description has no header file; it still gets
   // its column titles.
-  std::string header = run.livecat(menu_name + ".hdr");
+  std::string header = run.livecat(menu_file_name(menu_name, MenuFile::Header));
   if (entry_exists(header)) {
     File hdr = File::open(header, OpenMode::ReadExclusive, kMaxHeaderBytes);
     for (const std::string& line : read_lines(hdr)) picture.push_back(line);
@@ -60,14 +62,14 @@ std::vector<std::string> plain_picture(Run& run, const std::string& menu_name,
 void build_menu_files(Run& run, const std::string& menu_name) {
   std::vector<std::string> usage_list;
   {
-    File usage = File::open(run.livecat("VK-MENU.STR"), OpenMode::ReadExclusive);
+    File usage = File::open(run.livecat(kGameStorage.create), OpenMode::ReadExclusive);
     usage_list = read_lines(usage);
   }
 
   const std::vector<std::string> plain = plain_picture(run, menu_name, usage_list);
-  Replacement asc(run.livecat(menu_name + ".asc"));
+  Replacement asc(run.livecat(menu_file_name(menu_name, MenuFile::PlainPicture)));
   for (const std::string& line : plain) asc.file().write_line(line);
-  Replacement scr(run.livecat(menu_name + ".scr"));
+  Replacement scr(run.livecat(menu_file_name(menu_name, MenuFile::ColourPicture)));
   scr.file().write_line(kColourPictureStart);
   ColourPair colours = colours_from_setting(run.config.colour_codes, ColourOutput::Ansi);
   for (const std::string& line : colouring_pass(plain, colours)) scr.file().write_line(line);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "board/column_title.h"
 #include "menu/colouring.h"
-#include "menu/column_title.h"
 #include "menu/footer.h"
 #include "menu/menu_line.h"
 #include "platform/fault.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/storage_line.h"
+#include "board/totals_record.h"
 #include "run/screen.h"
 #include "run/text.h"
 
@@ -24,17 +26,16 @@ void overwrite(std::string& line, size_t column, std::string_view text) {
 // Puts the count of the first usage line whose door name occurs in the line.
 void merge_usage(std::string& line, const std::vector<std::string>& usage_list) {
   for (size_t i = 1; i < usage_list.size(); ++i) {
-    std::string_view usage = usage_list[i];
-    size_t comma = usage.find(',');
+    auto fields = split_totals_line(usage_list[i]);
     // A line without a comma names no door.
-    if (comma == std::string_view::npos) continue;
+    if (!fields) continue;
     // The door name: the text before the comma without its leading blanks
-    // (the first field of the comma split without its comma), uncopied.
-    std::string_view door = usage.substr(0, comma);
+    // (as a report shows it), uncopied.
+    std::string_view door = fields->first;
     size_t from = door.find_first_not_of(' ');
     door = from == std::string_view::npos ? std::string_view() : door.substr(from);
     if (line.find(door) == std::string::npos) continue;
-    std::string count = "     " + trim(usage.substr(comma + 1));
+    std::string count = "     " + trim(fields->second);
     overwrite(line, kCountColumn, std::string_view(count).substr(count.size() - kCountWidth));
     return;
   }
@@ -48,14 +49,7 @@ std::string banner_line(std::string_view bbs_name, std::string_view sysop_name) 
 }
 
 MenuLine menu_line(std::string_view storage_line, const std::vector<std::string>& usage_list) {
-  std::string entry, description;
-  CommaFields fields;
-  if (comma_split(storage_line, fields)) {
-    entry = fields.first.substr(0, fields.first.size() - 1);
-    description = fields.rest;
-  } else {
-    entry = trim(storage_line);
-  }
+  auto [entry, description] = StorageLine::parse(storage_line);
 
   std::string line = (entry + std::string(30, ' ')).substr(0, 33) + kBar;
   // The key moves over LiveCat's " .." so that the name starts in column 8.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -705,6 +706,64 @@ bool entry_exists(std::string_view dos_path) {
   } catch (const Fault&) {
     return false;
   }
+}
+
+bool entry_exists_by_full_name(std::string_view dos_path) {
+  if (dos_path.empty()) return false;
+  try {
+    HostPath where = resolve_dos_path(dos_path);
+    if (!where.exists) return false;
+    DosPathParts parts = split_dos_path(dos_path);
+    if (parts.components.empty()) return false;
+    std::string wanted = parts.components.back(), found = host_name(where.host);
+    return wanted.size() == found.size() &&
+           std::equal(wanted.begin(), wanted.end(), found.begin(), [](char a, char b) {
+             return std::toupper(static_cast<unsigned char>(a)) ==
+                    std::toupper(static_cast<unsigned char>(b));
+           });
+  } catch (const Fault&) {
+    return false;
+  }
+}
+
+std::string read_host_file(std::string_view host_path, std::int64_t max_bytes) {
+  fault_point(FaultSite::Open);
+  const std::string path(host_path);
+  OpenedEntry e = open_entry(path, O_RDONLY);
+  if (e.fd < 0) fail_entry(e, "cannot open", host_path);
+  struct stat st {};
+  if (::fstat(e.fd, &st) != 0) {
+    int err = errno;
+    ::close(e.fd);
+    fail_errno(err, "cannot open", host_path);
+  }
+  if (st.st_size > max_bytes) {
+    ::close(e.fd);
+    throw Fault(kTooLarge, "cannot open", host_path,
+                "it holds " + std::to_string(st.st_size) + " bytes, more than the " +
+                    std::to_string(max_bytes) + " such a file can hold");
+  }
+  std::string bytes;
+  char buffer[8192];
+  for (;;) {
+    fault_point(FaultSite::Read);
+    ssize_t n = ::read(e.fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(e.fd);
+      fail_errno(err, "cannot read", host_path);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+    if (static_cast<std::int64_t>(bytes.size()) > max_bytes) {
+      ::close(e.fd);
+      throw Fault(kTooLarge, "cannot read", host_path,
+                  "it grew past " + std::to_string(max_bytes) + " bytes");
+    }
+  }
+  ::close(e.fd);
+  return bytes;
 }
 
 int copy_file(std::string_view source, std::string_view destination) {

@@ -1,8 +1,9 @@
-// Share-aware files. The six open modes of the board keep their meaning,
-// with four plain modes beside them; DOS sharing is emulated with
-// non-blocking flock among every process that uses this layer, so a
-// conflicting open fails at once with a sharing violation (code 32). Every
-// failure throws Fault.
+// Share-aware files: ten open modes, the board's six (0 to 5) and four plain
+// ones (6 to 9). DOS sharing is emulated with non-blocking flock among every
+// process that uses this layer: modes 0 to 3 take an exclusive lock, every
+// other mode a shared one, so a conflicting open fails at once with a
+// sharing violation (code 32). Byte access (3) is therefore exclusive,
+// stricter than DOS's deny-read. Every failure throws Fault.
 //
 // The board's directories are written by doors, the host and other users,
 // so nothing found there is trusted: an open never blocks and gives only a
@@ -22,13 +23,13 @@ enum class OpenMode {
   WriteExclusive = 0,   // text, created or emptied; deny read and write
   ReadExclusive = 1,    // text, must exist; deny read and write
   AppendExclusive = 2,  // text, created if missing; deny read and write
-  Binary = 3,           // bytes at any position, created if missing; deny read
+  Binary = 3,           // bytes at any position, created if missing; deny read and write
   ReadShared = 4,       // text, must exist; deny none
   WriteShared = 5,      // text, created or emptied; deny none
-  AppendPlain = 6,      // plain open for appending (no sharing mode), created if missing
-  ReadPlain = 7,        // plain open for reading (no sharing mode), must exist
-  WritePlain = 8,       // plain open for writing (no sharing mode), created or emptied
-  BinaryPlain = 9,      // plain open for bytes at any position, created if missing
+  AppendPlain = 6,      // appending, created if missing; deny none
+  ReadPlain = 7,        // reading, must exist; deny none
+  WritePlain = 8,       // writing, created or emptied; deny none
+  BinaryPlain = 9,      // bytes at any position, created if missing; deny none
 };
 
 // The longest line a text read accepts; a longer one is a fault.
@@ -104,6 +105,18 @@ bool file_exists(std::string_view dos_path);
 // whoever holds it: for a caller that must report an entry it cannot use
 // instead of passing over it. Never throws.
 bool entry_exists(std::string_view dos_path);
+
+// True when the name denotes an entry of its directory by its own name,
+// letters in any case, never by another entry's 8.3 form: "DORINFO1.DEF" is
+// not "DORINFO12.DEF". Never throws.
+bool entry_exists_by_full_name(std::string_view dos_path);
+
+// The whole of a file named by a host path (a Linux path, as a host hands it
+// to a door), read under the rules of every open: without blocking, a
+// regular file only, a symbolic link only of the program's own user or the
+// superuser, at most `max_bytes`. No sharing lock is taken: the host may
+// hold the file. Throws Fault naming the path.
+std::string read_host_file(std::string_view host_path, std::int64_t max_bytes);
 
 // Replaces `destination` whole with a copy of `source`, keeping the source's
 // date and time: a temporary in the destination's directory, fsync, rename

@@ -15,7 +15,7 @@ class NodeLock {
   enum class Attempt { Taken, HeldByOther };
 
   NodeLock();
-  ~NodeLock();  // keeps the file: only release() or erase_if_unowned() erase it
+  ~NodeLock();  // drops the flock and keeps the file: only release() erases it
   NodeLock(const NodeLock&) = delete;
   NodeLock& operator=(const NodeLock&) = delete;
 

@@ -43,18 +43,16 @@ class Dispatcher {
   void dispatch() {
     if (jobs_.check_terminal && opens_editor()) jobs_.check_terminal(run_);
     title_banner(run_.console);
-    if (run_.raw_tail.empty()) {
-      run_.console.set_colour(15, 1);
-      run_.console.clear();
-      say("Must evoke program with Command Line! - See Docs!");
-      return;
-    }
-    if (run_.raw_tail.size() == 2) {
-      if (run_.is("/U")) {
-        jobs_.configure(run_, "UPDATE");
+    switch (run_.command.job) {
+      case Job::None:
+        run_.console.set_colour(15, 1);
+        run_.console.clear();
+        say("Must evoke program with Command Line! - See Docs!");
         return;
-      }
-      if (run_.is("/C")) {
+      case Job::Upgrade:
+        jobs_.configure(run_);
+        return;
+      case Job::ConfigureHome:
         if (!file_exists("WILDCAT.EXE")) {
           run_.console.set_colour(15, 1);
           run_.console.clear();
@@ -67,18 +65,24 @@ class Dispatcher {
         }
         configure();
         return;
-      }
-      if (run_.is("/O")) {
+      case Job::ConfigureHere:
         configure();
         return;
-      }
+      case Job::Launch:
+      case Job::SpecialLaunch:
+      case Job::PlainBulletins:
+      case Job::Bulletins:
+      case Job::ZeroCounts:
+        normal_path();
+        return;
     }
-    normal_path();
   }
 
   // /U, /O, and /C where it can start (elsewhere /C only says so).
   bool opens_editor() const {
-    return run_.is("/U") || run_.is("/O") || (run_.is("/C") && file_exists("WILDCAT.EXE"));
+    const Job job = run_.command.job;
+    return job == Job::Upgrade || job == Job::ConfigureHere ||
+           (job == Job::ConfigureHome && file_exists("WILDCAT.EXE"));
   }
 
   // A job that cannot be shown on this terminal has drawn and written
@@ -104,26 +108,27 @@ class Dispatcher {
 
   void configure() {
     run_.console.clear();
-    jobs_.configure(run_, "");
+    jobs_.configure(run_);
     run_.console.clear();
     title_banner(run_.console);
     after_configuration_instructions(run_.console);
   }
 
   void normal_path() {
-    command_line_box(run_.console, run_.command_line);
+    command_line_box(run_.console, run_.command.text);
     run_.status("Reading VK-MENU.CFG File");
     jobs_.read_configuration(run_);
     run_.status("Checking That Files Are Available");
     take_lock();
-    if (run_.lock_conflict) fail(run_, "Excessive Retries Trying to Open Files- Aborting");
+    if (lock_conflict_) fail(run_, "Excessive Retries Trying to Open Files- Aborting");
 
-    if (run_.is("/A") || run_.is("/B")) {
+    const Job job = run_.command.job;
+    if (job == Job::PlainBulletins || job == Job::Bulletins) {
       jobs_.read_configuration(run_);
       run_.status("Adding Game Results to STAT File=" + run_.config.stat_file);
       jobs_.bulletins(run_, [this] { lock_.release(); });
       run_.wait(4);
-    } else if (run_.is("/ZERO")) {
+    } else if (job == Job::ZeroCounts) {
       jobs_.read_configuration(run_);
       run_.status("ZEROING out storage file");
       run_.wait(3);
@@ -153,7 +158,7 @@ class Dispatcher {
       screen.transcript(waiting);
       run_.wait(2);
     }
-    run_.lock_conflict = true;
+    lock_conflict_ = true;
   }
 
   void error_exit(const Fault& fault) {
@@ -166,7 +171,7 @@ class Dispatcher {
       report("ERROR >>> " + run_.pending_error);
     }
     if (fault.what() != run_.pending_error) report(std::string("Reason: ") + fault.what());
-    if (run_.lock_conflict) return;  // the lock and the work file belong to the holder
+    if (lock_conflict_) return;  // the lock and the work file belong to the holder
     clean_up();
   }
 
@@ -227,7 +232,8 @@ class Dispatcher {
   Run& run_;
   const Jobs& jobs_;
   NodeLock lock_;
-  int report_row_ = 10;  // rows 10-13 lie between the status and command-line boxes
+  bool lock_conflict_ = false;  // another node held the lock throughout the wait
+  int report_row_ = 10;         // rows 10-13 lie between the status and command-line boxes
 };
 
 }  // namespace

@@ -17,7 +17,8 @@ struct Jobs {
   std::function<void(Run&)> launch;
   // `release_lock` erases the node lock, which the bulletin jobs do first.
   std::function<void(Run&, const std::function<void()>& release_lock)> bulletins;
-  std::function<void(Run&, std::string_view mode_word)> configure;
+  // /C, /O or /U, as run.command says.
+  std::function<void(Run&)> configure;
   // Called for /C, /O and /U before anything is drawn; throws Fault with
   // kRefused when the editor cannot be shown here. May be left empty.
   std::function<void(Run&)> check_terminal;
@@ -28,7 +29,7 @@ inline constexpr std::string_view kLockLine = "Dummy Lock File for VK-MENU";
 inline constexpr std::string_view kWorkFile = "MenuWork.txt";
 inline constexpr std::string_view kErrorLog = "VK-MENU.ERR";
 
-// Does the whole run for run.raw_tail. Never throws: a fault takes the error
+// Does the whole run for run.command. Never throws: a fault takes the error
 // exit, and a fault during the error exit or the clean-up is shown on the
 // console instead of starting either again.
 void run_program(Run& run, const Jobs& jobs);

@@ -27,8 +27,8 @@ class DispatchTest : public ::testing::Test {
       ran += "bulletins;";
       release();
     };
-    jobs.configure = [this](vk::Run&, std::string_view mode) {
-      ran += "configure " + std::string(mode) + ";";
+    jobs.configure = [this](vk::Run& r) {
+      ran += r.command.job == Job::Upgrade ? "configure UPDATE;" : "configure ;";
     };
   }
 
@@ -223,7 +223,7 @@ TEST_F(DispatchTest, ARefusedJobSaysWhyOnStandardErrorOnly) {
 }
 
 TEST_F(DispatchTest, AJobRefusedOnTheWayGivesUpTheScreenWithoutTheErrorExit) {
-  jobs.configure = [](vk::Run& r, std::string_view) {
+  jobs.configure = [](vk::Run& r) {
     r.console.print("the settings screen");
     throw Fault(kRefused, "the window is too small now");
   };

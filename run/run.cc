@@ -12,10 +12,7 @@ std::string Config::node_path(long n) const {
 }
 
 Run::Run(Console& console_, Clock& clock_, std::string_view command_tail)
-    : console(console_), clock(clock_) {
-  raw_tail = upper(trim_left(command_tail));
-  command_line = trim_right(raw_tail);
-}
+    : console(console_), clock(clock_), command(read_command(command_tail)) {}
 
 std::string Run::livecat(std::string_view name) const {
   return config.livecat_dir + "\\" + std::string(name);

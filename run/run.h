@@ -1,5 +1,6 @@
-// The state of one run of the program: the command tail, the pending error
-// message, the configuration, and the console and clock the run works with.
+// The state of one run of the program: the command it was started with, the
+// pending error message, the configuration, and the console and clock the
+// run works with.
 // Every job receives the Run; nothing else is global.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "run/command.h"
 
 namespace vk {
 
@@ -33,6 +35,8 @@ struct Config {
   std::string sysop_alias;    // line 15
   // Index = node number; entry 0 is always empty. Holds every node line.
   std::vector<std::string> node_paths = std::vector<std::string>(101);
+  // The node lines the file holds: nodes 1 to node_lines are the board's.
+  size_t node_lines = 0;
 
   // The node path of node n, empty for a node the configuration lacks.
   std::string node_path(long n) const;
@@ -44,13 +48,10 @@ class Run {
 
   Console& console;
   Clock& clock;
-  std::string raw_tail;      // leading blanks dropped, a-z upper-cased
-  std::string command_line;  // raw_tail without trailing blanks
+  const Command command;  // read once from the command tail
   std::string pending_error;
-  bool lock_conflict = false;
   Config config;
 
-  bool is(std::string_view switch_text) const { return raw_tail == switch_text; }
   // A file in the LiveCat directory: the setting, a backslash, the name.
   std::string livecat(std::string_view name) const;
   // Shows the status box and makes the message the pending error message.

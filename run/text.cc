@@ -75,11 +75,11 @@ std::string count_text(double value) {
   return text;
 }
 
-bool comma_split(std::string_view line, CommaFields& out, ResetCounts reset) {
+bool comma_split(std::string_view line, CommaFields& out) {
   size_t comma = line.find(',');
   if (comma == std::string_view::npos) return false;
   out.first = trim(line.substr(0, comma + 1));
-  out.rest = reset == ResetCounts::Yes ? "0" : trim(line.substr(comma + 1));
+  out.rest = trim(line.substr(comma + 1));
   return true;
 }
 

@@ -1,6 +1,7 @@
-// The two small text routines every storage and output Part shares: the
-// comma split of "name,count" lines and the translation of the colour codes
-// setting into ANSI sequences or halves of the host's @-colour codes.
+// The text routines the storage files and the outputs share: trimming and
+// fitting, BASIC's reading of numbers, the comma split of the colour codes
+// setting and its translation into ANSI sequences or halves of the host's
+// @-colour codes.
 #pragma once
 
 #include <string>
@@ -25,14 +26,12 @@ std::string count_text(double value);
 
 struct CommaFields {
   std::string first;  // up to and including the first comma, trimmed
-  std::string rest;   // after the comma, trimmed ("0" when resetting)
+  std::string rest;   // after the comma, trimmed
 };
 
-enum class ResetCounts { No, Yes };
-
 // Splits at the first comma. Returns false, leaving `out` as it was, when the
-// line holds no comma. Under ResetCounts::Yes the rest is "0".
-bool comma_split(std::string_view line, CommaFields& out, ResetCounts reset = ResetCounts::No);
+// line holds no comma.
+bool comma_split(std::string_view line, CommaFields& out);
 
 struct ColourPair {
   std::string first;

@@ -10,8 +10,6 @@ TEST(CommaSplit, SplitsAtFirstCommaAndTrims) {
   ASSERT_TRUE(comma_split("CHESS ,  12", f));
   EXPECT_EQ(f.first, "CHESS ,");
   EXPECT_EQ(f.rest, "12");
-  ASSERT_TRUE(comma_split("CHESS ,  12", f, ResetCounts::Yes));
-  EXPECT_EQ(f.rest, "0");
   ASSERT_TRUE(comma_split("A,B,C", f));
   EXPECT_EQ(f.first, "A,");
   EXPECT_EQ(f.rest, "B,C");

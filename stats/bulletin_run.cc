@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "board/files.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "stats/busy.h"
@@ -23,9 +24,9 @@ struct PartFiles {
 };
 
 constexpr PartFiles kParts[] = {
-    {ReportPart::Callers, "VK-USER.STR", kUserScreenFile,
+    {ReportPart::Callers, kUserStorage.create, kUserScreenFile,
      "Adding USER Info to STAT files & Writing Optional Blt.", "ZEROing USER Info"},
-    {ReportPart::Doors, "VK-MENU.STR", kGameScreenFile,
+    {ReportPart::Doors, kGameStorage.create, kGameScreenFile,
      "Adding GAME Info to STAT files & Writing Optional Blt.", "ZEROing GAME Info"},
 };
 
@@ -64,23 +65,23 @@ void write_report(Run& run, const PartFiles& part, const OutputCodes& codes, Bus
 
 void bulletin_run(Run& run, const std::function<void()>& release_lock) {
   release_lock();
-  const bool reset = run.command_line == "/ZERO";
+  const bool reset = run.command.job == Job::ZeroCounts;
   if (!reset) {
     run.status("Bulletin Generation Active");
     run.wait(2);
   }
-  const PlainText plain = run.command_line == "/A" ? PlainText::Yes : PlainText::No;
+  const PlainText plain = run.command.job == Job::PlainBulletins ? PlainText::Yes : PlainText::No;
   const OutputCodes codes = output_codes(plain, run.config.at_codes, run.config.colour_codes);
   BusyIndicator busy(run.console);
   std::vector<std::string> bulletin;
 
   for (const PartFiles& part : kParts) {
-    sort_storage_file(run, part.storage);
+    sort_storage_file(run, part.storage, reset ? SortMode::ZeroCounts : SortMode::ByCount);
     run.status(reset ? part.zeroing_status : part.adding_status);
     if (!reset) write_report(run, part, codes, busy, bulletin);
     busy.end();
   }
-  if (!reset) usage_history_bulletin(run);
+  if (!reset) usage_history_bulletin(run, plain);
 }
 
 }  // namespace vk

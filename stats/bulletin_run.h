@@ -11,10 +11,6 @@
 
 namespace vk {
 
-// The screen files, in the current directory.
-inline constexpr std::string_view kUserScreenFile = "VK-USER.SCR";
-inline constexpr std::string_view kGameScreenFile = "VK-GAME.SCR";
-
 // Runs the job of the command line (/A, /B or /ZERO) once the configuration
 // is read and the node lock taken. Calls `release_lock` first, so launches on
 // other nodes are not held back meanwhile. Throws Fault on any file that

@@ -95,8 +95,8 @@ std::vector<std::string> expected_callers(const Dress& d, Output out) {
   for (size_t i = 0; i < 10; ++i)
     l.push_back(listed(d, kRankedCallers[i].first, kRankedCallers[i].second));
   l.push_back(centred(d, " "));
-  l.push_back(centred(d, "Total Live Doors Entered = 255"));
-  l.push_back(centred(d, "Total Live Door Users = 12"));
+  l.push_back(centred(d, "Total Live Doors Entered =  255"));
+  l.push_back(centred(d, "Total Live Door Users =  12"));
   if (out == Output::Stat) l.push_back(centred(d, "  "));
   l.push_back(rule(d, '\xD4', '\xBE'));
   l.push_back(d.pause);
@@ -120,8 +120,8 @@ std::vector<std::string> expected_doors(const Dress& d, Output out, bool clear) 
   for (size_t i = 0; i < shown; ++i)
     l.push_back(listed(d, kRankedDoors[i].first, kRankedDoors[i].second));
   l.push_back(centred(d, " "));
-  l.push_back(centred(d, "Total Live Doors Entered = 1267497"));
-  l.push_back(centred(d, "Total Actively Played Games = 11"));
+  l.push_back(centred(d, "Total Live Doors Entered =  1267497"));
+  l.push_back(centred(d, "Total Actively Played Games =  11"));
   if (out == Output::Stat) l.push_back(centred(d, "  "));
   l.push_back(rule(d, '\xD4', '\xBE'));
   l.push_back(d.pause);
@@ -203,7 +203,7 @@ TEST_F(BulletinRun, KeyLinesByHand) {
            "          \xB3          KIM A VERY LONG PLAYER NA" + std::string(12, ' ') +
                "2          \xB3\r\n",
            "          \xB3          Usurper" + std::string(25, ' ') + "234567          \xB3\r\n",
-           "          \xB3" + std::string(12, ' ') + "Total Live Doors Entered = 1267497" +
+           "          \xB3" + std::string(11, ' ') + "Total Live Doors Entered =  1267497" +
                std::string(12, ' ') + "\xB3\r\n",
            "          \xB3       Live Door Game                 Times Played        \xB3\r\n",
        })

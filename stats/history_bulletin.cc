@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "launch/activity_log.h"
+#include "board/files.h"
+#include "board/log_record.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "stats/busy.h"
@@ -12,7 +13,7 @@ namespace vk {
 
 namespace {
 
-constexpr std::int64_t kRecordBytes = 80;
+constexpr std::int64_t kRecordBytes = kLogRecord;
 constexpr size_t kRowWidth = 76;  // columns between the two frame sides
 const std::string kEsc = "\x1b";
 
@@ -73,10 +74,10 @@ std::vector<std::string> history_bulletin_lines(const std::vector<std::string>& 
   return lines;
 }
 
-void usage_history_bulletin(Run& run) {
+void usage_history_bulletin(Run& run, PlainText plain) {
   // Launches on other nodes append to the log meanwhile, so it is opened
   // without exclusive access; a missing log is created empty.
-  const std::string log_path = run.livecat("Velotrak.log");
+  const std::string log_path = run.livecat(kActivityLog);
   run.pending_error = "Checking Size of Velotrak.Log Data File.";
   std::int64_t count = 0;
   {
@@ -91,14 +92,13 @@ void usage_history_bulletin(Run& run) {
   // The bulletin is written into a temporary of its own beside it, which is
   // then put in its place whole. A bulletin that cannot be placed (no path
   // set, no such directory, an entry there that must not be written
-  // through) keeps what it had, as after a failed copy.
+  // through) keeps what it had.
   std::optional<Replacement> bulletin;
   try {
     bulletin.emplace(run.config.log_bulletin);
   } catch (const Fault&) {
   }
   File* out = bulletin ? &bulletin->file() : nullptr;
-  const PlainText plain = run.command_line == "/A" ? PlainText::Yes : PlainText::No;
   const HistoryCodes codes = history_codes(plain, run.config.at_codes, run.config.colour_codes);
   const DateTime now = run.clock.now();
   busy.advance();

@@ -40,6 +40,6 @@ std::vector<std::string> history_bulletin_lines(const std::vector<std::string>& 
 // configuration when the log holds more than five records; the log is only
 // read (a missing log is created empty). Throws Fault on a log that cannot
 // be read or a working file that cannot be written.
-void usage_history_bulletin(Run& run);
+void usage_history_bulletin(Run& run, PlainText plain);
 
 }  // namespace vk

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "launch/activity_log.h"
+#include "board/log_record.h"
 #include "platform/files.h"
 #include "stats/stats_test_board.h"
 
@@ -130,11 +130,11 @@ class HistoryBulletinFile : public ::testing::Test {
 TEST_F(HistoryBulletinFile, FiveRecordsOrNoneLeaveTheOldBulletin) {
   board.drive.write("BBS/BLT2.TXT", "old bulletin\r\n");
   vk::Run& run = board.start("/A");
-  usage_history_bulletin(run);  // no log at all
+  usage_history_bulletin(run, PlainText::Yes);  // no log at all
   EXPECT_TRUE(board.drive.exists("LIVECAT/VELOTRAK.LOG"));
   EXPECT_EQ(board.drive.read("LIVECAT/VELOTRAK.LOG"), "");
   board.drive.write("LIVECAT/VELOTRAK.LOG", log_of(5));
-  usage_history_bulletin(run);
+  usage_history_bulletin(run, PlainText::Yes);
   EXPECT_EQ(bulletin(), "old bulletin\r\n");
   EXPECT_FALSE(board.drive.exists("LIVECAT/TEMP.VKM"));
   EXPECT_EQ(run.pending_error, "Checking Size of Velotrak.Log Data File.");
@@ -143,7 +143,7 @@ TEST_F(HistoryBulletinFile, FiveRecordsOrNoneLeaveTheOldBulletin) {
 TEST_F(HistoryBulletinFile, SixRecordsAreListedNewestFirst) {
   board.drive.write("LIVECAT/VELOTRAK.LOG", log_of(6));
   vk::Run& run = board.start("/A");
-  usage_history_bulletin(run);
+  usage_history_bulletin(run, PlainText::Yes);
   EXPECT_EQ(bulletin(), plain_bulletin(6, 6));
   EXPECT_FALSE(board.drive.exists("LIVECAT/TEMP.VKM"));
   EXPECT_EQ(board.drive.read("LIVECAT/VELOTRAK.LOG"), log_of(6));
@@ -152,7 +152,7 @@ TEST_F(HistoryBulletinFile, SixRecordsAreListedNewestFirst) {
 
 TEST_F(HistoryBulletinFile, TwoHundredFiftyRecordsShowTheNewestTwoHundred) {
   board.drive.write("LIVECAT/VELOTRAK.LOG", log_of(250));
-  usage_history_bulletin(board.start("/A"));
+  usage_history_bulletin(board.start("/A"), PlainText::Yes);
   EXPECT_EQ(bulletin(), plain_bulletin(250, 200));
 }
 
@@ -160,7 +160,7 @@ TEST_F(HistoryBulletinFile, LogCutInTheMiddleOfARecordShowsWhatIsThere) {
   // 441 bytes round to six records; the oldest one is read from the start.
   const std::string log = log_of(6).substr(39);
   board.drive.write("LIVECAT/VELOTRAK.LOG", log);
-  usage_history_bulletin(board.start("/A"));
+  usage_history_bulletin(board.start("/A"), PlainText::Yes);
   std::string text = bulletin();
   std::string oldest_row = "\xBA" + log.substr(0, 41) + std::string(35, ' ') + "\xBA";
   EXPECT_NE(text.find(oldest_row), std::string::npos);
@@ -170,7 +170,7 @@ TEST_F(HistoryBulletinFile, LogHeldByALaunchIsStillRead) {
   // Launches append with a plain open while the bulletin is made.
   board.drive.write("LIVECAT/VELOTRAK.LOG", log_of(6));
   File launch = File::open("C:\\LIVECAT\\VELOTRAK.LOG", OpenMode::AppendPlain);
-  usage_history_bulletin(board.start("/A"));
+  usage_history_bulletin(board.start("/A"), PlainText::Yes);
   EXPECT_EQ(bulletin(), plain_bulletin(6, 6));
 }
 

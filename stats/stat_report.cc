@@ -1,5 +1,8 @@
 #include "stats/stat_report.h"
 
+#include <optional>
+
+#include "board/totals_record.h"
 #include "run/run.h"
 #include "run/screen.h"
 
@@ -99,27 +102,23 @@ Report build_report(ReportPart part, std::string_view since,
   const std::string sysop = trim(sysop_name);
   for (const std::string& record : records) {
     if (on_record) on_record();
-    CommaFields fields;
-    std::string name;
-    if (comma_split(record, fields)) {
-      name = fields.first.substr(0, fields.first.size() - 1);
-    } else {
-      name = trim(record);  // no count to read: listed with an empty count
-      fields.rest.clear();
-    }
-    sum += Count::read(fields.rest);
+    const std::optional<TotalsRecord> parsed = TotalsRecord::parse(record);
+    // A line without a comma has no count to read: listed with an empty count.
+    const std::string name = parsed ? parsed->shown_name() : trim(record);
+    const std::string count = parsed ? parsed->count_text() : "";
+    sum += Count::read(count);
     sum = sum.rounded();
     if (trim(name) == sysop) continue;
     ++rank;
-    const std::string line = record_line(name, fields.rest, codes);
+    const std::string line = record_line(name, count, codes);
     if (!callers || rank <= 10) report.stat_lines.push_back(line);
     if (rank <= 10) report.screen_lines.push_back(line);
   }
 
   both(framed_line(" ", codes));
-  both(framed_line(cut_to_frame("Total Live Doors Entered =" + total_text(sum)), codes));
+  both(framed_line(cut_to_frame("Total Live Doors Entered = " + total_text(sum)), codes));
   const std::string count_label =
-      callers ? "Total Live Door Users =" : "Total Actively Played Games =";
+      callers ? "Total Live Door Users = " : "Total Actively Played Games = ";
   both(framed_line(count_label + total_text(Count::read(std::to_string(records.size()))), codes));
   report.stat_lines.push_back(framed_line("  ", codes));
   both(bottom_frame_line(codes));

@@ -122,9 +122,9 @@ TEST(StatReport, SysopTakesNoRankButCountsInTheTotals) {
   EXPECT_EQ(names_listed(callers.stat_lines), top);
   EXPECT_EQ(names_listed(callers.screen_lines), top);
   EXPECT_EQ(callers.stat_lines[callers.stat_lines.size() - 5],
-            framed_line("Total Live Doors Entered = 79", OutputCodes{}));
+            framed_line("Total Live Doors Entered =  79", OutputCodes{}));
   EXPECT_EQ(callers.stat_lines[callers.stat_lines.size() - 4],
-            framed_line("Total Live Door Users = 15", OutputCodes{}));
+            framed_line("Total Live Door Users =  15", OutputCodes{}));
 
   Report doors = build_report(ReportPart::Doors, "01-15-2026", records, "DIDE VEVU", OutputCodes{});
   EXPECT_EQ(names_listed(doors.stat_lines).size(), 13u);
@@ -140,7 +140,7 @@ TEST(StatReport, HandEditedRecordsAreListedAndSummedWhole) {
   EXPECT_EQ(names_listed(report.stat_lines), names);
   EXPECT_EQ(report.stat_lines[7], record_line("LOOSE LINE", "", OutputCodes{}));
   EXPECT_EQ(report.stat_lines[report.stat_lines.size() - 5],
-            framed_line("Total Live Doors Entered = 4", OutputCodes{}));
+            framed_line("Total Live Doors Entered =  4", OutputCodes{}));
 }
 
 TEST(StatReport, LargeCountsAreSummedToTheLastDigit) {
@@ -152,7 +152,7 @@ TEST(StatReport, LargeCountsAreSummedToTheLastDigit) {
   EXPECT_EQ(report.stat_lines[7], record_line("A", "000000", OutputCodes{}));
   EXPECT_EQ(report.stat_lines[8], record_line("B", "775808", OutputCodes{}));
   EXPECT_EQ(report.stat_lines[report.stat_lines.size() - 5],
-            framed_line("Total Live Doors Entered = 10000009223372036854775810", OutputCodes{}));
+            framed_line("Total Live Doors Entered =  10000009223372036854775810", OutputCodes{}));
 }
 
 TEST(StatReport, TextsFromTheStorageFileAreCutToTheFrame) {
@@ -163,7 +163,7 @@ TEST(StatReport, TextsFromTheStorageFileAreCutToTheFrame) {
       build_report(ReportPart::Doors, since, {"A," + count}, "DIDE VEVU", OutputCodes{});
   EXPECT_EQ(report.stat_lines[4], framed_line("Since " + since.substr(0, 52), OutputCodes{}));
   EXPECT_EQ(report.stat_lines[report.stat_lines.size() - 5],
-            framed_line("Total Live Doors Entered = " + count.substr(0, 31), OutputCodes{}));
+            framed_line("Total Live Doors Entered =  " + count.substr(0, 30), OutputCodes{}));
   for (const std::string& line : report.stat_lines)
     EXPECT_LE(line.size(), 10u + 1 + 58 + 1) << line;
 }
@@ -179,8 +179,8 @@ TEST(StatReport, EmptyStorageGivesZeroTotals) {
       framed_line("Top 10 Game Players               Times Played", OutputCodes{}),
       framed_line(" ", OutputCodes{}),
       framed_line(" ", OutputCodes{}),
-      framed_line("Total Live Doors Entered = 0", OutputCodes{}),
-      framed_line("Total Live Door Users = 0", OutputCodes{}),
+      framed_line("Total Live Doors Entered =  0", OutputCodes{}),
+      framed_line("Total Live Door Users =  0", OutputCodes{}),
       framed_line("  ", OutputCodes{}),
       bottom_frame_line(OutputCodes{}),
       "",

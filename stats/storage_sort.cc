@@ -4,18 +4,13 @@
 #include <span>
 #include <utility>
 
+#include "board/totals_record.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "run/text.h"
 #include "stats/busy.h"
 
 namespace vk {
-
-Count record_count(std::string_view record) {
-  size_t comma = record.find(',');
-  if (comma == std::string_view::npos) return {};
-  return Count::read(trim(record.substr(comma + 1)));
-}
 
 namespace {
 
@@ -187,7 +182,10 @@ std::vector<size_t> exchange_sort_order(const std::vector<double>& counts) {
 void sort_records(std::vector<std::string>& records, const std::function<void()>& on_step) {
   std::vector<Count> counts;
   counts.reserve(records.size());
-  for (const std::string& record : records) counts.push_back(record_count(record));
+  for (const std::string& record : records) {
+    auto parsed = TotalsRecord::parse(record);
+    counts.push_back(parsed ? parsed->value() : Count());
+  }
   std::vector<std::string> sorted;
   sorted.reserve(records.size());
   for (size_t from : exchange_sort_order(count_ranks(counts))) {
@@ -197,14 +195,8 @@ void sort_records(std::vector<std::string>& records, const std::function<void()>
   records = std::move(sorted);
 }
 
-std::string zeroed_record(std::string_view record) {
-  size_t comma = record.find(',');
-  if (comma == std::string_view::npos) return std::string(record);
-  return trim_left(record.substr(0, comma + 1)) + "0";
-}
-
-void sort_storage_file(Run& run, std::string_view name) {
-  const bool reset = run.command_line == "/ZERO";
+void sort_storage_file(Run& run, std::string_view name, SortMode mode) {
+  const bool reset = mode == SortMode::ZeroCounts;
   const std::string path = run.livecat(name);
   BusyIndicator busy(run.console);
   run.status("Sorting Storage File " + std::string(name));
@@ -228,7 +220,8 @@ void sort_storage_file(Run& run, std::string_view name) {
   out.write_line(reset ? run.today() : first_line);
   for (const std::string& record : records) {
     busy.advance();
-    out.write_line(reset ? zeroed_record(record) : record);
+    auto parsed = reset ? TotalsRecord::parse(record) : std::nullopt;
+    out.write_line(parsed ? parsed->zeroed().format() : record);
   }
   sorted.commit();
   storage.close();

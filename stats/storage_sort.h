@@ -8,14 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "run/count.h"
 #include "run/run.h"
 
 namespace vk {
-
-// The count of a storage record: the number the text after its first comma
-// begins with, exactly; 0 for a record without a comma.
-Count record_count(std::string_view record);
 
 // The order the board's exchange sort gives: for i from the first record, for
 // j from i to the last, j and i swap when j's count is greater. Equal counts
@@ -25,21 +20,19 @@ Count record_count(std::string_view record);
 // in O(n log n), without the n^2/2 comparisons of the exchange sort.
 std::vector<size_t> exchange_sort_order(const std::vector<double>& counts);
 
-// Puts the records in the exchange sort's order (see above). `on_step` runs
-// once per record, so the busy indicator turns a bounded number of times.
+// Puts the totals records in the exchange sort's order (see above) of their
+// counts; a line without a comma counts 0. `on_step` runs once per record,
+// so the busy indicator turns a bounded number of times.
 void sort_records(std::vector<std::string>& records,
                   const std::function<void()>& on_step = nullptr);
 
-// A record as the reset writes it: its text up to and including the first
-// comma, leading blanks removed, then "0". A record without a comma stays as
-// it is.
-std::string zeroed_record(std::string_view record);
+enum class SortMode { ByCount, ZeroCounts };
 
 // Sorts the storage file `name` ("VK-USER.STR" or "VK-MENU.STR") in the
-// LiveCat directory in place, or resets it when the command line is /ZERO.
+// LiveCat directory in place, or under SortMode::ZeroCounts resets it.
 // The file stays locked from the first read until the new contents have
 // replaced it, so no count by another node falls between. Throws Fault when
 // the file is missing, empty, in use, or cannot be replaced.
-void sort_storage_file(Run& run, std::string_view name);
+void sort_storage_file(Run& run, std::string_view name, SortMode mode);
 
 }  // namespace vk

@@ -19,24 +19,6 @@ namespace {
 
 using Records = std::vector<std::string>;
 
-TEST(StorageSort, CountIsTheNumberAfterTheFirstComma) {
-  const struct {
-    const char* record;
-    const char* count;
-  } cases[] = {{"ANN,1", "1"},
-               {"CHESS ,  12 ", "12"},
-               {"X,10", "10"},
-               {"NO COMMA 7", "0"},
-               {"A,2.5", "2.5"},
-               {"A,abc", "0"},
-               {"A,B,7", "0"},
-               {",4", "4"},
-               {"A,", "0"},
-               {"A,17 extra", "17"},
-               {"A,99999999999999999999", "99999999999999999999"}};
-  for (const auto& c : cases) EXPECT_EQ(record_count(c.record).text(), c.count) << c.record;
-}
-
 TEST(StorageSort, OrdersByTheExchangeSequence) {
   const struct {
     Records in;
@@ -139,18 +121,6 @@ TEST(StorageSort, TurnsTheBusyIndicatorOncePerRecord) {
   }
 }
 
-TEST(StorageSort, ZeroedRecordKeepsTheNameAndItsComma) {
-  const struct {
-    const char* record;
-    const char* zeroed;
-  } cases[] = {{"CHESS,17", "CHESS,0"},
-               {"  CHESS ,17", "CHESS ,0"},
-               {"A,B,5", "A,0"},
-               {",5", ",0"},
-               {"NO COMMA", "NO COMMA"}};
-  for (const auto& c : cases) EXPECT_EQ(zeroed_record(c.record), c.zeroed);
-}
-
 class StorageSortFile : public ::testing::Test {
  protected:
   testing::StatsBoard board;
@@ -161,7 +131,7 @@ class StorageSortFile : public ::testing::Test {
 TEST_F(StorageSortFile, SortsInPlaceAndLeavesNoTemporary) {
   store("01-15-2026\r\nANN,1\r\nBOB,1\r\nCY,2\r\nDAN,9\r\nEVE,10\r\n");
   vk::Run& run = board.start("/A");
-  sort_storage_file(run, "VK-USER.STR");
+  sort_storage_file(run, "VK-USER.STR", SortMode::ByCount);
   EXPECT_EQ(stored(), "01-15-2026\r\nEVE,10\r\nDAN,9\r\nCY,2\r\nBOB,1\r\nANN,1\r\n");
   EXPECT_FALSE(board.drive.exists("LIVECAT/VK-USER.SRT"));
   EXPECT_EQ(run.pending_error, "Sorting Storage File VK-USER.STR");
@@ -170,15 +140,15 @@ TEST_F(StorageSortFile, SortsInPlaceAndLeavesNoTemporary) {
 
 TEST_F(StorageSortFile, ZeroResetsEveryCountFromTodayAndKeepsTheOrder) {
   store("01-15-2026\r\nCHESS,17\r\n  GO ,3\r\nLOOSE LINE\r\nBRIDGE,40\r\n");
-  sort_storage_file(board.start("/ZERO"), "VK-USER.STR");
+  sort_storage_file(board.start("/ZERO"), "VK-USER.STR", SortMode::ZeroCounts);
   EXPECT_EQ(stored(), "07-04-2026\r\nCHESS,0\r\nGO ,0\r\nLOOSE LINE\r\nBRIDGE,0\r\n");
 }
 
 TEST_F(StorageSortFile, FileOfOnlyItsDateLineSurvives) {
   store("01-15-2026\r\n");
-  sort_storage_file(board.start("/B"), "VK-USER.STR");
+  sort_storage_file(board.start("/B"), "VK-USER.STR", SortMode::ByCount);
   EXPECT_EQ(stored(), "01-15-2026\r\n");
-  sort_storage_file(board.start("/ZERO"), "VK-USER.STR");
+  sort_storage_file(board.start("/ZERO"), "VK-USER.STR", SortMode::ZeroCounts);
   EXPECT_EQ(stored(), "07-04-2026\r\n");
 }
 
@@ -189,7 +159,7 @@ TEST_F(StorageSortFile, MoreRecordsThanTheOldTableHeldAreAllKept) {
   for (int i = 600; i >= 1; --i)
     expected += "P" + std::to_string(i) + "," + std::to_string(i) + "\r\n";
   store(bytes);
-  sort_storage_file(board.start("/A"), "VK-USER.STR");
+  sort_storage_file(board.start("/A"), "VK-USER.STR", SortMode::ByCount);
   EXPECT_EQ(stored(), expected);
 }
 
@@ -199,7 +169,7 @@ TEST_F(StorageSortFile, FileInUseElsewhereFaultsAndStaysAsItWas) {
   vk::Run& run = board.start("/A");
   File holder = File::open("C:\\LIVECAT\\VK-USER.STR", OpenMode::ReadShared);
   try {
-    sort_storage_file(run, "VK-USER.STR");
+    sort_storage_file(run, "VK-USER.STR", SortMode::ByCount);
     FAIL() << "a held file was sorted";
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.code(), kSharingViolation);
@@ -211,9 +181,9 @@ TEST_F(StorageSortFile, FileInUseElsewhereFaultsAndStaysAsItWas) {
 
 TEST_F(StorageSortFile, MissingOrEmptyFileFaults) {
   vk::Run& run = board.start("/A");
-  EXPECT_THROW(sort_storage_file(run, "VK-USER.STR"), Fault);
+  EXPECT_THROW(sort_storage_file(run, "VK-USER.STR", SortMode::ByCount), Fault);
   store("");
-  EXPECT_THROW(sort_storage_file(run, "VK-USER.STR"), Fault);
+  EXPECT_THROW(sort_storage_file(run, "VK-USER.STR", SortMode::ByCount), Fault);
 }
 
 // A console that tries another node's exclusive open of the storage file
@@ -240,7 +210,7 @@ TEST_F(StorageSortFile, NoOtherNodeGetsTheFileBetweenReadAndReplacement) {
   ProbingConsole console;
   vk::Run run(console, board.clock, "/A");
   run.config.livecat_dir = "C:\\LIVECAT";
-  sort_storage_file(run, "VK-USER.STR");
+  sort_storage_file(run, "VK-USER.STR", SortMode::ByCount);
   EXPECT_EQ(console.taken, 0);
   EXPECT_GT(console.refused, 5);
   EXPECT_EQ(stored(), "01-15-2026\r\nCY,2\r\nBOB,1\r\nANN,1\r\n");

@@ -132,7 +132,7 @@ std::vector<std::string> changed(const Files& before, const Files& after) {
 
 // NoCommand: the dispatcher's message, nothing touched. Rejected, NodeZero:
 // the command-line message logged, nothing else touched.
-enum class TailEnd { NoCommand, Rejected, NodeZero, SpecialNameTooLong, Done };
+enum class TailEnd { NoCommand, Rejected, NodeZero, NoSuchMenu, SpecialNameTooLong, Done };
 
 struct TailCase {
   const char* what;
@@ -150,14 +150,17 @@ std::vector<TailCase> tail_cases() {
       {"10,000 characters of blanks after the words",
        {"GAMES A 1" + std::string(9991, ' ')},
        TailEnd::Done},
-      {"10,000-character node word", {"GAMES", "A", std::string(10000, '1')}, TailEnd::Done},
+      {"10,000-character node word", {"GAMES", "A", std::string(10000, '1')}, TailEnd::Rejected},
+      {"node the configuration does not hold", {"GAMES", "A", "99"}, TailEnd::Rejected},
+      {"node word not a whole number", {"GAMES", "A", "1.0"}, TailEnd::Rejected},
       {"10,000-character menu name", {std::string(10000, 'M'), "A", "1"}, TailEnd::Rejected},
       {"tab between the words", {"GAMES\tA\t1"}, TailEnd::Rejected},
       {"tab in the node word", {"GAMES A\t1"}, TailEnd::Rejected},
       {"menu name longer than any board names",
        {std::string(65, 'M'), "A", "1"},
        TailEnd::Rejected},
-      {"menu name of 64 characters", {std::string(64, 'M'), "A", "1"}, TailEnd::Done},
+      {"menu name of 64 characters", {std::string(64, 'M'), "A", "1"}, TailEnd::NoSuchMenu},
+      {"misspelt menu", {"GAMS", "A", "1"}, TailEnd::NoSuchMenu},
       {"control character in the menu name", {"GA\x01MES", "A", "1"}, TailEnd::Rejected},
       {"escape sequence before the menu name", {"\x1b[2JGAMES", "A", "1"}, TailEnd::Rejected},
       {"bell as the door letter", {"GAMES", "\a", "1"}, TailEnd::Rejected},
@@ -205,6 +208,15 @@ TEST_F(BadInput, CommandTails) {
         after.erase("LIVECAT/VK-MENU.ERR");
         EXPECT_EQ(changed(before, after), std::vector<std::string>{})
             << "a rejected command touched these files";
+        break;
+      }
+      case TailEnd::NoSuchMenu: {
+        // Nothing is created for a menu the LiveCat directory lacks.
+        ASSERT_EQ(errors.size(), 1u) << r.summary();
+        EXPECT_TRUE(errors[0].starts_with("No menu image C:\\LIVECAT\\")) << errors[0];
+        before.erase("LIVECAT/VK-MENU.ERR");
+        after.erase("LIVECAT/VK-MENU.ERR");
+        EXPECT_EQ(changed(before, after), std::vector<std::string>{});
         break;
       }
       case TailEnd::SpecialNameTooLong:  // the playing box cannot show it

@@ -185,6 +185,33 @@ TEST_F(BoardRuns, FailingFileOperationEndsInTheErrorLogAndShortensNothing) {
   }
 }
 
+TEST_F(BoardRuns, AFailingStageLeavesWhatEachEarlierStageWroteAndNothingOfTheLater) {
+  // The launch's stages write in a fixed order: the caller's count, the
+  // door's count, the menu storage, the log record. Whatever operation
+  // fails, what a later stage wrote is there only if every earlier one's is.
+  for (int i = 0; i < 7; ++i) launch();
+  long ops = operations_of_a_clean_launch();
+  int failed = 0;
+  for (long k = 1; k <= ops; ++k) {
+    const std::string caller = "CALLER " + std::to_string(k);
+    stress::write_drop_file(drive.root(), 1, caller);
+    auto games_before = totals("VK-MENU.STR");
+    size_t log_before = drive.read("LIVECAT/VELOTRAK.LOG").size();
+    ProgramRun r = launch({"VKMENU_FAIL_AT=" + std::to_string(k), "VKMENU_FAIL_WITH=EIO"});
+    SCOPED_TRACE("EIO at operation " + std::to_string(k));
+    failed += r.output.find("All Done!") == std::string::npos;
+    const bool user = totals("VK-USER.STR")[caller] == 1;
+    const bool game = totals("VK-MENU.STR")["Dragon Quest"] == games_before["Dragon Quest"] + 1;
+    const bool storage = drive.read("LIVECAT/GAMES.STR").find(caller) != std::string::npos;
+    const std::string log = drive.read("LIVECAT/VELOTRAK.LOG");
+    const bool logged = log.size() == log_before + 80 && log.find(caller) != std::string::npos;
+    EXPECT_TRUE(!game || user) << "the door was counted, the caller not";
+    EXPECT_TRUE(!storage || game) << "the menu storage was recorded, the door not counted";
+    EXPECT_TRUE(!logged || storage) << "the launch was logged, the menu storage not recorded";
+  }
+  EXPECT_GT(failed, ops / 2);
+}
+
 TEST_F(BoardRuns, ShortWritesInABulletinRunLeaveNoPartialRecord) {
   // A disk that fills part way through any write of /B: the stat file, the
   // bulletins, the sorted storage files and the error log are each whole,

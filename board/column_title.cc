@@ -1,4 +1,4 @@
-#include "menu/column_title.h"
+#include "board/column_title.h"
 
 namespace vk {
 
