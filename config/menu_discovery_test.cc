@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "board/column_title.h"
 #include "config/editor.h"
 #include "config/scratch_board.h"
-#include "board/column_title.h"
 #include "platform/fault.h"
 
 namespace vk {
