@@ -11,7 +11,6 @@
 #include "launch/launch_run.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
 #include "run/command.h"
 #include "run/dispatch.h"
 #include "stats/bulletin_run.h"
@@ -49,8 +48,9 @@ int main(int argc, char** argv) {
 
   // Hosts run door scripts with the caller's connection as standard output:
   // --quiet keeps the run's screen and transcript from reaching the caller.
-  vk::Console console(command.options.quiet ? vk::ConsoleOutput::Silent
-                                            : vk::Console::detect(STDOUT_FILENO));
+  const bool quiet = command.options.quiet;
+  vk::Console console(quiet ? vk::ConsoleOutput::Silent : vk::Console::detect(STDOUT_FILENO),
+                      STDOUT_FILENO, quiet ? -1 : STDERR_FILENO);
   vk::SystemClock clock;
   vk::Run run(console, clock, command);
 
@@ -58,10 +58,8 @@ int main(int argc, char** argv) {
   jobs.read_configuration = vk::read_configuration;
   jobs.launch = vk::launch_run;
   jobs.bulletins = vk::bulletin_run;
-  jobs.configure = [](vk::Run& r) {
-    vk::TerminalKeyboard keyboard(r.console);
-    vk::run_configuration(r, keyboard);
-  };
+  jobs.configure = vk::configure_on_terminal;
+  jobs.check_terminal = vk::check_editor_terminal;
   const vk::Outcome outcome = vk::run_program(run, jobs);
 
   if (command.job == vk::Job::Launch || command.job == vk::Job::SpecialLaunch) return 0;
@@ -71,6 +69,7 @@ int main(int argc, char** argv) {
     return kUsage;
   }
   if (!outcome.failed) return 0;
+  if (outcome.reported) return kFailed;  // already said on standard error
   say_error(command, outcome.message.empty() ? outcome.reason
                      : outcome.reason.empty() || outcome.reason == outcome.message
                          ? outcome.message

@@ -40,14 +40,25 @@ void parse_configuration(const std::vector<std::string>& lines, Config& config) 
   config.node_lines = nodes;
 }
 
-void read_configuration(Run& run) {
-  run.pending_error = std::string(kConfigMissing);
+std::vector<std::string> configuration_file_lines() {
   File file = File::open(kConfigFile, OpenMode::ReadShared, kMaxConfigBytes);
   std::vector<std::string> lines;
   while (!file.at_end()) lines.push_back(file.read_line());
   file.close();
-  parse_configuration(lines, run.config);
+  return lines;
+}
+
+void read_configuration(Run& run) {
+  run.pending_error = std::string(kConfigMissing);
+  parse_configuration(configuration_file_lines(), run.config);
   run.pending_error.clear();
+}
+
+std::optional<std::vector<std::string>> current_configuration_lines() {
+  if (!entry_exists(kConfigFile)) return std::nullopt;
+  std::vector<std::string> lines = configuration_file_lines();
+  if (lines.size() < 15) return std::nullopt;
+  return lines;
 }
 
 std::vector<std::string> configuration_lines(const Config& c) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,16 @@ void parse_configuration(const std::vector<std::string>& lines, Config& config);
 // Reads VK-MENU.CFG in the current directory into run.config, with the
 // pending error message set to kConfigMissing while it reads.
 void read_configuration(Run& run);
+
+// Every line of VK-MENU.CFG in the current directory as it stands. Throws
+// Fault when the file is missing or cannot be read.
+std::vector<std::string> configuration_file_lines();
+
+// The lines of VK-MENU.CFG in the current directory as they stand (case,
+// blanks and all), when there is one in the current layout: 15 lines or
+// more, as the reader takes. Nothing when there is none or it is shorter.
+// Throws Fault when it is there but cannot be read.
+std::optional<std::vector<std::string>> current_configuration_lines();
 
 // The 30 lines an editor-written configuration holds, from the settings and
 // nodes 1 to 15.

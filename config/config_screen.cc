@@ -24,10 +24,10 @@ void print_at(Screen& screen, int row, int col, std::string_view text) {
 }
 
 void edit_until_confirmed(Run& run, Keyboard& keyboard, FieldArea area, std::string_view question,
-                          int question_row) {
+                          int question_row, RowEnd row_end) {
   Console& console = run.console;
   for (;;) {
-    edit_field_area(console, keyboard, area);
+    edit_field_area(console, keyboard, area, row_end);
     console.set_colour(15, 1);
     blank_row(console, question_row, 10, 63);
     print_at(console, question_row, 10, std::string(question) + "? ");

@@ -28,6 +28,6 @@ void print_at(Screen& screen, int row, int col, std::string_view text);
 // included, goes back to the edit with the screen as it stands. Leaves
 // white on blue set.
 void edit_until_confirmed(Run& run, Keyboard& keyboard, FieldArea area, std::string_view question,
-                          int question_row);
+                          int question_row, RowEnd row_end = RowEnd::RunsOn);
 
 }  // namespace vk

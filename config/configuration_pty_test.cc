@@ -6,6 +6,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "board/column_title.h"
+#include "config/scratch_board.h"
 
 namespace vk {
 namespace {
@@ -105,14 +108,25 @@ bool shows(const TerminalView& screen, int row, const std::string& text) {
   return screen.rows[row - 1].find(text) != std::string::npos;
 }
 
-// The program in a pseudo-terminal of 80 by 25.
+// How the program is started: the terminal's size and type, and standard
+// input or output taken away from the terminal.
+struct Terminal {
+  unsigned short rows = 25, cols = 80;
+  std::string term = "xterm";  // empty: TERM not set
+  std::string stdout_file;     // standard output goes to this file instead
+  bool stdin_null = false;     // standard input is /dev/null
+};
+
+// The program in a pseudo-terminal.
 class PtyProgram {
  public:
-  PtyProgram(const fs::path& cwd, const fs::path& drive_c, const std::string& tail) {
+  PtyProgram(const fs::path& cwd, const fs::path& drive_c, const std::string& tail,
+             const Terminal& terminal = {}) {
     std::vector<std::string> args = {kFaketime, "-f", "+0 x20", VK_BINARY, tail};
-    std::vector<std::string> env = {
-        "VKMENU_DRIVE_C=" + drive_c.string(), "TERM=xterm", "PATH=/usr/bin:/bin",
-        "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0", "NO_FAKE_STAT=1"};
+    std::vector<std::string> env = {"VKMENU_DRIVE_C=" + drive_c.string(), "PATH=/usr/bin:/bin",
+                                    "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0",
+                                    "NO_FAKE_STAT=1"};
+    if (!terminal.term.empty()) env.push_back("TERM=" + terminal.term);
     std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -120,10 +134,20 @@ class PtyProgram {
     envp.push_back(nullptr);
     std::string dir = cwd.string();
     winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    size.ws_row = terminal.rows;
+    size.ws_col = terminal.cols;
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
+      if (!terminal.stdout_file.empty()) {
+        int out = open(terminal.stdout_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, 1) < 0) _exit(126);
+      }
+      if (terminal.stdin_null) {
+        int in = open("/dev/null", O_RDONLY);
+        if (in < 0 || dup2(in, 0) < 0) _exit(126);
+      }
+      rlimit no_core{0, 0};  // Ctrl-\ leaves no core file in the board
+      setrlimit(RLIMIT_CORE, &no_core);
       if (chdir(dir.c_str()) == 0) execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
@@ -158,6 +182,14 @@ class PtyProgram {
       seen = output_.size();
       drain(200);
     } while (output_.size() != seen && std::chrono::steady_clock::now() < deadline);
+  }
+
+  // Gives the terminal a new size, as a sysop who drags the window does.
+  void resize(unsigned short rows, unsigned short cols) {
+    winsize size{};
+    size.ws_row = rows;
+    size.ws_col = cols;
+    ioctl(master_, TIOCSWINSZ, &size);
   }
 
   void type(const std::string& keys) {
@@ -374,6 +406,166 @@ TEST_F(ConfigurationInTerminal, SysopUpgradesAnOlderFileWithSlashU) {
   EXPECT_TRUE(shows(screen, 7, "Upgrade Completed"));  // the last thing on the screen
   EXPECT_TRUE(shows(screen, 6, "\u2554\u2550\u2550"));
   EXPECT_FALSE(shows(screen, 5, "What's Left to Do?"));
+}
+
+// The board of a sysop who wrote the configuration by hand (mixed-case
+// names, a 40-character path, 20 nodes), with two menus, node directories 1
+// and 3 holding copies of an older configuration, and the other nodes absent.
+class HandMadeBoard : public ConfigurationInTerminal {
+ protected:
+  void SetUp() override {
+    ConfigurationInTerminal::SetUp();
+    if (IsSkipped()) return;
+    old_file_ = crlf_lines(hand_made_configuration());
+    write_file("WC30/VK-MENU.CFG", old_file_);
+    write_file("LIVECAT/mnames.lst", "MAIN Main menu\r\nGames\r\nSpace\r\n");
+    for (const char* node : {"Nodes/Node1", "Nodes/Node3"}) {
+      fs::create_directories(root_ / node);
+      write_file(std::string(node) + "/VK-MENU.CFG", "an older copy\r\n");
+    }
+  }
+
+  // Nothing of the board has changed, and nothing was added beside the file.
+  void expect_unchanged(const std::string& how) {
+    EXPECT_EQ(read_file("WC30/VK-MENU.CFG"), old_file_) << how;
+    EXPECT_EQ(read_file("Nodes/Node1/VK-MENU.CFG"), "an older copy\r\n") << how;
+    EXPECT_EQ(read_file("Nodes/Node3/VK-MENU.CFG"), "an older copy\r\n") << how;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_ / "WC30"))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"VK-MENU.CFG"}) << how;
+    EXPECT_FALSE(fs::exists(root_ / "LIVECAT/MAIN.HDR")) << how;
+  }
+
+  std::string old_file_;
+};
+
+TEST_F(HandMadeBoard, TabAndYThroughEveryScreenKeepTheFileAsWritten) {
+  PtyProgram program(root_ / "WC30", root_, "/O");
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.wait_for("Johnny")) << program.output();
+  program.settle();
+  TerminalView settings = terminal_screen(program.output());
+  EXPECT_TRUE(shows(settings, 7, "\u2551 Sysop's Name           : Ann Sysop "));
+  EXPECT_TRUE(shows(settings, 10, "\u2551 COLOR CODES See Docs!! :  3,4 "));
+  EXPECT_TRUE(shows(settings, 18, ": C:\\WILDCAT\\STATISTICS\\DISPLAYS\\WCPRO.BBS"));
+  program.type("\tY\r");
+  ASSERT_TRUE(program.wait_for("ERASE all Node Paths")) << program.output();
+  program.settle();
+  EXPECT_TRUE(
+      shows(terminal_screen(program.output()), 21, "Path for Node 15       : C:\\Nodes\\Node15 "));
+  program.type("\tY\r");
+  ASSERT_TRUE(program.wait_for("Short Description")) << program.output();
+  program.type("\tY\r");
+  EXPECT_EQ(program.finish(), 0);
+
+  EXPECT_EQ(read_file("WC30/VK-MENU.CFG"), old_file_);  // every value, all 20 node lines
+  EXPECT_EQ(read_file("WC30/VK-MENU.BAK"), old_file_);
+  EXPECT_EQ(read_file("Nodes/Node1/VK-MENU.CFG"), old_file_);
+  EXPECT_EQ(read_file("Nodes/Node3/VK-MENU.CFG"), old_file_);
+  EXPECT_FALSE(fs::exists(root_ / "LIVECAT/MAIN.HDR"));  // no description typed
+  EXPECT_TRUE(program.on_screen("Node 2: not copied to C:\\Nodes\\Node2 - no such directory"));
+  EXPECT_TRUE(program.on_screen("VK-MENU.CFG copied to 2 of 20 node directories"));
+  TerminalView screen = terminal_screen(program.output());
+  EXPECT_TRUE(shows(screen, 5, "What's Left to Do?"));
+  EXPECT_EQ(screen.cursor_row, 24);  // the prompt comes below the panel
+  EXPECT_EQ(screen.cursor_col, 1);
+}
+
+TEST_F(HandMadeBoard, CtrlCOrCtrlBackslashOnTheNodeScreenChangeNothing) {
+  for (const char* key : {"\x03", "\x1c"}) {
+    PtyProgram program(root_ / "WC30", root_, "/O");
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.wait_for("Johnny")) << program.output();
+    program.type(retype(1, "Another BBS") + "\tY\r");
+    ASSERT_TRUE(program.wait_for("ERASE all Node Paths")) << program.output();
+    program.type(retype(0, "C:\\NODE1"));
+    program.settle();
+    program.type(key);
+    program.finish();
+    expect_unchanged(key[0] == 3 ? "Ctrl-C" : "Ctrl-\\");
+    TerminalView screen = terminal_screen(program.output());
+    EXPECT_EQ(screen.cursor_row, 24) << "the prompt comes below the panel";
+    EXPECT_EQ(screen.cursor_col, 1);
+  }
+}
+
+TEST_F(HandMadeBoard, RefusedWhereItCannotBeSeen) {
+  const std::string needs =
+      "The configuration editor needs a terminal of at least 80x24 that can place the cursor, but ";
+  const struct {
+    const char* how;
+    Terminal terminal;
+    std::string reason;
+  } cases[] = {
+      {"standard output redirected",
+       {25, 80, "xterm", "", false},
+       "standard output is not a terminal"},
+      {"TERM=dumb", {25, 80, "dumb", "", false}, "TERM is dumb"},
+      {"TERM not set", {25, 80, "", "", false}, "TERM is not set"},
+      {"a 70x20 terminal", {20, 70, "xterm", "", false}, "this one is 70x20"},
+      {"standard input from /dev/null",
+       {25, 80, "xterm", "", true},
+       "standard input is not a terminal"},
+  };
+  for (auto c : cases) {
+    fs::remove(root_ / "LIVECAT/VK-MENU.ERR");
+    std::string log = (root_ / "stdout.txt").string();
+    if (std::string(c.how) == "standard output redirected") c.terminal.stdout_file = log;
+    PtyProgram program(root_ / "WC30", root_, "/O", c.terminal);
+    ASSERT_TRUE(program.started());
+    program.type("\tY\r\tY\r\tY\r");  // typed ahead: none of it may be taken
+    EXPECT_EQ(program.finish(), 1) << c.how;  // a switch that failed
+    std::string output = program.output();
+    // One line on standard error, and nothing drawn before it.
+    EXPECT_EQ(output.find("\x1b"), std::string::npos) << c.how << ": " << output;
+    EXPECT_NE(output.find(needs + c.reason + ": "), std::string::npos) << c.how << ": " << output;
+    // The terminal echoes the keys typed ahead; the program says one line.
+    size_t said = output.find(needs);
+    EXPECT_EQ(output.find(needs, said + 1), std::string::npos) << c.how << ": " << output;
+    if (!c.terminal.stdout_file.empty()) {
+      EXPECT_EQ(read_file("stdout.txt"), "") << c.how;
+      fs::remove(root_ / "stdout.txt");
+    }
+    expect_unchanged(c.how);
+    // Logged in the configured LiveCat directory, never at the drive root.
+    std::string logged = read_file("LIVECAT/VK-MENU.ERR");
+    EXPECT_TRUE(logged.starts_with("ERROR >>> " + needs + c.reason)) << c.how << ": " << logged;
+    EXPECT_FALSE(fs::exists(root_ / "VK-MENU.ERR")) << c.how;
+  }
+}
+
+TEST_F(HandMadeBoard, AWindowMadeTooSmallStopsTheEditAndNothingIsSaved) {
+  PtyProgram program(root_ / "WC30", root_, "/O");
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.wait_for("Johnny")) << program.output();
+  program.type(retype(1, "Another BBS") + "\tY\r");
+  ASSERT_TRUE(program.wait_for("ERASE all Node Paths")) << program.output();
+  program.resize(20, 70);
+  EXPECT_EQ(program.finish(), 1);
+  expect_unchanged("resized");
+  EXPECT_TRUE(program.output().ends_with(
+      "\x1b[0m\x1b[2J\x1b[H\x1b[?25h"
+      "The configuration editor needs a terminal of at least 80x24 that can place the cursor, "
+      "but this one is 70x20: make the window larger and start vk-menu /O again\r\n"))
+      << program.output().substr(program.output().size() - 300);
+}
+
+TEST_F(HandMadeBoard, ADescriptionStopsAtTheEndOfItsRow) {
+  PtyProgram program(root_ / "WC30", root_, "/O");
+  ASSERT_TRUE(program.started());
+  ASSERT_TRUE(program.wait_for("Johnny")) << program.output();
+  program.type("\tY\r");
+  ASSERT_TRUE(program.wait_for("ERASE all Node Paths")) << program.output();
+  program.type("\tY\r");
+  ASSERT_TRUE(program.wait_for("Short Description")) << program.output();
+  // 19 characters on the rows of MAIN (which wraps) and of SPACE (the last);
+  // the row of GAMES between them is left blank.
+  program.type("Nineteen characters\r\rSpace games for all\tY\r");
+  EXPECT_EQ(program.finish(), 0);
+  EXPECT_EQ(read_file("LIVECAT/MAIN.HDR"), column_title_line("Nineteen character") + "\r\n");
+  EXPECT_FALSE(fs::exists(root_ / "LIVECAT/GAMES.HDR"));  // nothing spilled into its row
+  EXPECT_EQ(read_file("LIVECAT/SPACE.HDR"), column_title_line("Space games for all") + "\r\n");
 }
 
 }  // namespace

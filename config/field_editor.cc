@@ -20,8 +20,8 @@ void put_char(Screen& screen, int row, int col, unsigned char ch) {
 // The editing cursor and the cell operations of one edit.
 class FieldEdit {
  public:
-  FieldEdit(Screen& screen, FieldArea area)
-      : screen_(screen), area_(area), row_(area.top), col_(area.left) {}
+  FieldEdit(Screen& screen, FieldArea area, RowEnd row_end)
+      : screen_(screen), area_(area), row_end_(row_end), row_(area.top), col_(area.left) {}
 
   int row() const { return row_; }
   int col() const { return col_; }
@@ -73,7 +73,9 @@ class FieldEdit {
 
  private:
   // Moves one column right after a write; past the right column of any row
-  // but the bottom one the write moves on to the next row's left column.
+  // but the bottom one the write moves on to the next row's left column. A
+  // typed character there, where rows stop, is not taken and the cursor
+  // stays.
   void advance(std::optional<unsigned char> typed) {
     if (col_ < area_.right) {
       ++col_;
@@ -81,6 +83,7 @@ class FieldEdit {
     }
     if (row_ == area_.bottom) return;  // the next write overwrites the last cell
     put_char(screen_, row_, area_.right, ' ');
+    if (typed && row_end_ == RowEnd::Stops) return;
     ++row_;
     col_ = area_.left;
     if (typed) {
@@ -97,6 +100,7 @@ class FieldEdit {
 
   Screen& screen_;
   FieldArea area_;
+  RowEnd row_end_;
   int row_, col_;
 };
 
@@ -110,8 +114,8 @@ void paint_field_area(Screen& screen, FieldArea area, int fg, int bg) {
   }
 }
 
-EndWord edit_field_area(Console& console, Keyboard& keyboard, FieldArea area) {
-  FieldEdit edit(console, area);
+EndWord edit_field_area(Console& console, Keyboard& keyboard, FieldArea area, RowEnd row_end) {
+  FieldEdit edit(console, area, row_end);
   console.locate(edit.row(), edit.col());
   console.show_cursor(true);
   for (;;) {
@@ -133,8 +137,8 @@ std::string field_row_text(const Screen& screen, int row, int left, int right) {
   return trim(text);
 }
 
-std::string field_area_text(Screen& screen, FieldArea area) {
-  std::string text;
+std::vector<std::string> field_area_lines(Screen& screen, FieldArea area) {
+  std::vector<std::string> lines;
   for (int row = area.top; row <= area.bottom; ++row) {
     for (int col = area.left; col <= area.right; ++col) {
       unsigned char ch = screen.cell(row, col).ch;
@@ -143,8 +147,14 @@ std::string field_area_text(Screen& screen, FieldArea area) {
       screen.set_colour(14, 1);
       put_char(screen, row, col, ch);
     }
-    text += field_row_text(screen, row, area.left, area.right) + "\r\n";
+    lines.push_back(field_row_text(screen, row, area.left, area.right));
   }
+  return lines;
+}
+
+std::string field_area_text(Screen& screen, FieldArea area) {
+  std::string text;
+  for (const std::string& line : field_area_lines(screen, area)) text += line + "\r\n";
   return text;
 }
 

@@ -120,6 +120,32 @@ TEST_F(FieldEditorTest, CursorKeysStopAtTheAreaEdges) {
   }
 }
 
+TEST_F(FieldEditorTest, WhereRowsStopTypingPastTheEndOfARowIsNotTaken) {
+  paint_field_area(console_, kHeaders, 0, 15);
+  const std::string k19 = "Nineteen characters";
+  keyboard_.type(k19).type("!").press(keys::kEnter).type("next").press(keys::kEnter);
+  keyboard_.type(k19).press(keys::kTab);
+  edit_field_area(console_, keyboard_, kHeaders, RowEnd::Stops);
+  EXPECT_EQ(area_text(kHeaders),
+            (std::vector<std::string>{k19.substr(0, 18) + " ", "next" + std::string(15, ' '), k19}))
+      << "the first row holds 18 characters, the bottom row 19, and none runs on";
+  EXPECT_EQ(console_.row(), 11);
+  EXPECT_EQ(console_.col(), 60);
+
+  // Delete in the right column still goes on to the next row.
+  keyboard_.press(keys::kEnd).press(keys::kRight).press(keys::kDel).type("N").press(keys::kTab);
+  edit_field_area(console_, keyboard_, kHeaders, RowEnd::Stops);
+  EXPECT_EQ(cells(10, 42, 45), "Next");
+}
+
+TEST_F(FieldEditorTest, F11AndF12WriteTheCharactersOfTheirScanCodes) {
+  keyboard_.type("\x1b[23~\x1b[24~").press(keys::kTab);
+  edit();
+  EXPECT_EQ(console_.cell(7, 33).ch, 133);
+  EXPECT_EQ(console_.cell(7, 34).ch, 134);
+  EXPECT_EQ(console_.col(), 35);
+}
+
 TEST_F(FieldEditorTest, EndOnTheHeaderScreenGoesToColumn59) {
   paint_field_area(console_, kHeaders, 0, 15);
   keyboard_.press(keys::kEnd).press(keys::kTab);

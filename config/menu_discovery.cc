@@ -130,7 +130,9 @@ void header_screen(Run& run, Keyboard& keyboard, const std::vector<std::string>&
     for (int k = 0; k < m; ++k)
       print_at(console, 9 + k, 20, offered[k].substr(0, kHeaderNameShown));
     paint_field_area(console, fields, 0, 15);
-    edit_until_confirmed(run, keyboard, fields, kHeaderQuestion, question_row);
+    // Each row is one menu's description: typing stops at the row's end
+    // instead of running on into the next menu's row.
+    edit_until_confirmed(run, keyboard, fields, kHeaderQuestion, question_row, RowEnd::Stops);
     File work = File::open(kHeaderWorkFile, OpenMode::WritePlain);
     write_field_area(console, fields, work);
     write_menu_headers(run, offered);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "board/column_title.h"
 #include "config/editor.h"
 #include "config/scratch_board.h"
-#include "board/column_title.h"
 #include "platform/fault.h"
 
 namespace vk {
@@ -175,7 +175,8 @@ TEST_F(MenuStageTest, WithoutMenusTheHeaderScreenIsSkippedAndTheCopiesFollow) {
   EXPECT_EQ(keyboard_.remaining(), 0u);
   EXPECT_FALSE(exists("TEMP.TTT"));
   EXPECT_EQ(read_file("NODE1/VK-MENU.CFG"), read_file("VK-MENU.CFG"));
-  EXPECT_DOUBLE_EQ(clock_.slept(), 2 + 2 + 3 + 4);
+  // The screens' pauses, the search, one node copied, and the copy report.
+  EXPECT_DOUBLE_EQ(clock_.slept(), 2 + 2 + 3 + 4 + 4);
 }
 
 TEST_F(MenuStageTest, HeaderFilesComeOnlyFromNonEmptyDescriptions) {

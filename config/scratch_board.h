@@ -22,6 +22,28 @@
 
 namespace vk {
 
+// A configuration as a sysop writes it by hand: mixed case, blanks at the
+// ends of lines, a 40-character path and 20 nodes.
+inline std::vector<std::string> hand_made_configuration() {
+  std::vector<std::string> lines = {"Ann Sysop",
+                                    "Harbor Lights BBS",
+                                    "reserved Line",
+                                    " 3,4 ",
+                                    "C:\\WC30\\DISP\\Hello9N.bbs",
+                                    "",
+                                    "",
+                                    "",
+                                    "Y",
+                                    "n",
+                                    "c:\\livecat  ",
+                                    "C:\\WILDCAT\\STATISTICS\\DISPLAYS\\WCPRO.BBS",
+                                    "C:\\Bull\\Bull12.bbs",
+                                    "C:\\BULL\\BULL50.BBS",
+                                    "Johnny"};
+  for (int node = 1; node <= 20; ++node) lines.push_back("C:\\Nodes\\Node" + std::to_string(node));
+  return lines;
+}
+
 class ScratchBoard : public testing::Test {
  protected:
   void SetUp() override {

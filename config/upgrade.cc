@@ -25,11 +25,7 @@ void parse_old_configuration(const std::vector<std::string>& lines, Config& conf
 
 void read_old_configuration(Run& run) {
   run.pending_error = std::string(kReadingOldConfiguration);
-  File file = File::open(kConfigFile, OpenMode::ReadShared, kMaxConfigBytes);
-  std::vector<std::string> lines;
-  while (!file.at_end()) lines.push_back(file.read_line());
-  file.close();
-  parse_old_configuration(lines, run.config);
+  parse_old_configuration(configuration_file_lines(), run.config);
   run.pending_error.clear();
 }
 

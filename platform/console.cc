@@ -1,11 +1,77 @@
 #include "platform/console.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 namespace vk {
+
+namespace {
+
+// Writes all the bytes, going on after an interruption; gives up quietly
+// on a closed terminal, which is no reason to stop the run.
+bool write_all(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// What leave_terminal_now() writes. A signal can arrive while the text is
+// being renewed, so there are two buffers: the one in use is never written.
+struct Leaving {
+  char bytes[2][64] = {};
+  volatile std::sig_atomic_t length[2] = {0, 0};
+  volatile std::sig_atomic_t current = -1;  // the buffer in use; -1: none
+  volatile std::sig_atomic_t fd = -1;
+  const void* owner = nullptr;  // the console that set it
+};
+Leaving leaving;
+
+// Colours reset, cursor shown, cursor at column 1 of `row`; below the last
+// row the terminal scrolls one line up.
+std::string leave_text(int row) {
+  std::string text = "\x1b[0m\x1b[?25h";
+  if (row > Screen::kRows)
+    text += "\x1b[" + std::to_string(Screen::kRows) + ";1H\n";
+  else
+    text += "\x1b[" + std::to_string(row) + ";1H";
+  return text;
+}
+
+}  // namespace
+
+TerminalFacts terminal_facts(int input_fd, int output_fd) {
+  TerminalFacts facts;
+  facts.input_is_terminal = ::isatty(input_fd) == 1;
+  facts.output_is_terminal = ::isatty(output_fd) == 1;
+  if (const char* term = std::getenv("TERM")) facts.term = term;
+  for (int fd : {output_fd, input_fd}) {
+    winsize size{};
+    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      facts.rows = size.ws_row;
+      facts.cols = size.ws_col;
+      break;
+    }
+  }
+  return facts;
+}
+
+void leave_terminal_now() {
+  int k = leaving.current;
+  if (k < 0 || k > 1) return;
+  ssize_t ignored = ::write(leaving.fd, leaving.bytes[k], static_cast<size_t>(leaving.length[k]));
+  (void)ignored;
+}
 
 Screen::Screen() {
   clear();
@@ -85,7 +151,8 @@ std::string Screen::row_text(int row) const {
   return text;
 }
 
-Console::Console(ConsoleOutput output, int fd) : output_(output), fd_(fd) {
+Console::Console(ConsoleOutput output, int fd, int error_fd)
+    : output_(output), fd_(fd), error_fd_(error_fd) {
   drawn_.fill(Cell{});
 }
 
@@ -98,14 +165,13 @@ ConsoleOutput Console::detect(int fd) {
 }
 
 void Console::write_out(const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a closed terminal is no reason to stop the run
-    done += static_cast<size_t>(n);
-  }
-  bytes_written_ += bytes.size();
+  if (write_all(fd_, bytes)) bytes_written_ += bytes.size();
+}
+
+void Console::error_line(std::string_view text) {
+  std::string line;
+  for (unsigned char ch : text) line += cp437_to_utf8(ch);
+  if (error_fd_ >= 0) write_all(error_fd_, line + "\n");
 }
 
 void Console::transcript(std::string_view text) {
@@ -178,15 +244,47 @@ void Console::flush() {
     bell_pending_ = false;
   }
   write_out(frame);
+  drawn_any_ = true;
+  publish_leaving();
+}
+
+int Console::leaving_row() const {
+  for (int r = kRows; r >= 1; --r) {
+    for (int c = 1; c <= kCols; ++c) {
+      const Cell& drawn = drawn_[(r - 1) * kCols + (c - 1)];
+      if (drawn.bg != 0 || (drawn.ch != ' ' && drawn.ch != 0 && drawn.ch != 255))
+        return std::max(row(), r + 1);
+    }
+  }
+  return row();
+}
+
+void Console::publish_leaving() {
+  std::string text = leave_text(leaving_row());
+  int next = leaving.current == 0 ? 1 : 0;
+  size_t length = std::min(text.size(), sizeof leaving.bytes[next]);
+  std::copy_n(text.data(), length, leaving.bytes[next]);
+  leaving.length[next] = static_cast<std::sig_atomic_t>(length);
+  leaving.fd = fd_;
+  leaving.owner = this;
+  leaving.current = next;
 }
 
 void Console::finish() {
   if (finished_) return;
   if (output_ == ConsoleOutput::Terminal) {
     flush();
-    write_out("\x1b[0m\x1b[?25h\x1b[" + std::to_string(row()) + ";1H");
+    write_out(leave_text(leaving_row()));
   }
   finished_ = true;
+  if (leaving.owner == this) leaving.current = -1;
+}
+
+void Console::abandon() {
+  if (finished_) return;
+  if (output_ == ConsoleOutput::Terminal && drawn_any_) write_out("\x1b[0m\x1b[2J\x1b[H\x1b[?25h");
+  finished_ = true;
+  if (leaving.owner == this) leaving.current = -1;
 }
 
 }  // namespace vk

@@ -69,6 +69,24 @@ class Screen {
   int bells_ = 0;
 };
 
+// What a full-screen program needs to know of the terminal it would use.
+struct TerminalFacts {
+  bool input_is_terminal = false;
+  bool output_is_terminal = false;
+  std::string term;        // the TERM variable; empty when it is not set
+  int rows = 0, cols = 0;  // the window's size; 0 when the terminal does not tell
+};
+
+// The facts of the terminal on `input_fd` and `output_fd` (its size from the
+// output, else the input): standard input and output unless told.
+TerminalFacts terminal_facts(int input_fd = 0, int output_fd = 1);
+
+// Async-signal-safe: puts the terminal a console has drawn on back as it
+// found it (colours reset, cursor shown) with the cursor below the last row
+// drawn, for the keyboard's signal and exit handlers. Writes nothing when no
+// console is drawing on a terminal.
+void leave_terminal_now();
+
 enum class ConsoleOutput {
   Terminal,    // ANSI frames on the output descriptor
   Transcript,  // plain lines only
@@ -77,7 +95,9 @@ enum class ConsoleOutput {
 
 class Console : public Screen {
  public:
-  explicit Console(ConsoleOutput output, int fd = 1);
+  // Draws or prints on `fd`; error_line() writes on `error_fd` (nowhere
+  // when it is negative).
+  explicit Console(ConsoleOutput output, int fd = 1, int error_fd = 2);
   ~Console() override;
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -91,8 +111,17 @@ class Console : public Screen {
   void transcript(std::string_view text);
   // Draws every changed cell now. Called before waits, key polls and exit.
   void flush();
-  // Final frame: colours reset, cursor shown at the model's cursor.
+  // Final frame: colours reset, cursor shown at column 1 of the model's
+  // cursor row or, when that lies higher, of the row below the last row drawn.
   void finish();
+  // Gives up the terminal for a run that cannot use it: a screen already
+  // drawn is cleared (the window may no longer hold it), colours are reset
+  // and the cursor is shown at the top; when nothing was drawn nothing is
+  // written. Nothing is drawn afterwards.
+  void abandon();
+  // One line on the error output, code page 437 shown as UTF-8, for a run
+  // that cannot use the screen.
+  void error_line(std::string_view text);
   // Bytes written to the output so far.
   std::uint64_t bytes_written() const { return bytes_written_; }
 
@@ -102,8 +131,15 @@ class Console : public Screen {
 
  private:
   void write_out(const std::string& bytes);
+  // The row below which the prompt may come: below every visible cell drawn,
+  // and not above the cursor.
+  int leaving_row() const;
+  // Makes leave_terminal_now() take the cursor to leaving_row().
+  void publish_leaving();
   ConsoleOutput output_;
   int fd_;
+  int error_fd_;
+  bool drawn_any_ = false;
   bool first_frame_ = true;
   bool finished_ = false;
   bool bell_pending_ = false;

@@ -204,6 +204,12 @@ std::string match_component(std::string_view component, const std::vector<std::s
   return by_short_form ? *by_short_form : "";
 }
 
+bool drive_has_disk(char letter) {
+  char capital = upper_char(letter);
+  if (capital < 'A' || capital > 'Z') return false;
+  return !drive_roots()[capital - 'A'].empty();
+}
+
 HostPath resolve_dos_path(std::string_view dos_path) {
   DosPathParts parts = split_dos_path(dos_path);
   std::string cwd = current_directory();

@@ -23,6 +23,11 @@ struct DosPathParts {
 };
 DosPathParts split_dos_path(std::string_view dos_path);
 
+// True when drive `letter` (a letter of either case) has a disk: C: always,
+// any other drive when its VKMENU_DRIVE_ variable names a directory. Never
+// throws.
+bool drive_has_disk(char letter);
+
 // Picks the host entry that a DOS component names, in the lookup order:
 // exact, then ignoring case, then by 8.3 form; among several entries of one
 // kind, the first in byte order. `entries` may come in any order. Returns

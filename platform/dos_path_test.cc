@@ -71,5 +71,17 @@ TEST(ResolveDosPath, MapsDrivesCaseAndNewFiles) {
   EXPECT_THROW(resolve_dos_path("Q:\\X.STR"), Fault);  // no disk in drive Q:
 }
 
+TEST(ResolveDosPath, DrivesWithADiskAreCAndTheMappedOnes) {
+  testing::ScratchDrive drive;
+  ::unsetenv("VKMENU_DRIVE_Q");
+  EXPECT_TRUE(drive_has_disk('C'));
+  EXPECT_FALSE(drive_has_disk('q'));
+  ::setenv("VKMENU_DRIVE_Q", drive.root().c_str(), 1);
+  EXPECT_TRUE(drive_has_disk('q'));
+  EXPECT_TRUE(drive_has_disk('Q'));
+  ::unsetenv("VKMENU_DRIVE_Q");
+  EXPECT_FALSE(drive_has_disk('1'));
+}
+
 }  // namespace
 }  // namespace vk

@@ -21,6 +21,10 @@ enum DosError : int {
   kDiskFull = 39,
   kReadPastEnd = 62,  // "read past end of file" in DOS BASIC terms
   kBadArgument = 5000,
+  // The job cannot be done on this terminal (the editor without a terminal
+  // it can draw on): it has drawn and written nothing, and the run ends
+  // with the reason on standard error instead of the error exit.
+  kRefused = 5001,
 };
 
 class Fault : public std::runtime_error {

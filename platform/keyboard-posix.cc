@@ -34,21 +34,18 @@ struct RawState {
 };
 RawState raw_state;
 
-// Async-signal-safe: tcsetattr and write only.
-void restore_terminal() {
+// Async-signal-safe: tcsetattr and write only. `leave_screen` also resets
+// the colours and puts the cursor below the screen drawn, for a run that
+// ends here; the keyboard's own end leaves the screen to the console.
+void restore_terminal(bool leave_screen) {
   if (!raw_state.active) return;
   raw_state.active = 0;
   tcsetattr(raw_state.fd, TCSANOW, &raw_state.saved);
-  termios out;
-  if (tcgetattr(STDOUT_FILENO, &out) == 0) {
-    static const char kReset[] = "\x1b[0m\x1b[?25h";  // plain colours, cursor shown
-    ssize_t ignored = write(STDOUT_FILENO, kReset, sizeof kReset - 1);
-    (void)ignored;
-  }
+  if (leave_screen) leave_terminal_now();
 }
 
 extern "C" void restore_and_reraise(int signal_number) {
-  restore_terminal();
+  restore_terminal(true);
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -57,7 +54,7 @@ extern "C" void restore_and_reraise(int signal_number) {
 }
 
 extern "C" void restore_at_exit() {
-  restore_terminal();
+  restore_terminal(true);
 }
 
 }  // namespace
@@ -66,7 +63,7 @@ TerminalKeyboard::TerminalKeyboard(Console& console, int fd) : Keyboard(console)
 
 TerminalKeyboard::~TerminalKeyboard() {
   if (!raw_) return;
-  restore_terminal();
+  restore_terminal(false);
   for (int k = 0; k < kSignalCount; ++k)
     sigaction(kRestoredSignals[k], &raw_state.previous[k], nullptr);
 }

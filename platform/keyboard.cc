@@ -39,7 +39,7 @@ constexpr TildeKey kTildeKeys[] = {
     {4, keys::kEnd},     {8, keys::kEnd},     {5, keys::kPgUp},    {6, keys::kPgDn},
     {11, keys::kF1},     {12, keys::kF2},     {13, keys::kF3},     {14, keys::kF4},
     {15, keys::kF5},     {17, Key{64, true}}, {18, Key{65, true}}, {19, Key{66, true}},
-    {20, Key{67, true}}, {21, keys::kF10},
+    {20, Key{67, true}}, {21, keys::kF10},    {23, keys::kF11},    {24, keys::kF12},
 };
 
 std::optional<Key> letter_key(char final) {

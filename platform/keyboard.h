@@ -34,6 +34,8 @@ inline constexpr Key kF3{61, true};
 inline constexpr Key kF4{62, true};
 inline constexpr Key kF5{63, true};
 inline constexpr Key kF10{68, true};
+inline constexpr Key kF11{133, true};
+inline constexpr Key kF12{134, true};
 inline constexpr Key kHome{71, true};
 inline constexpr Key kUp{72, true};
 inline constexpr Key kPgUp{73, true};
@@ -57,9 +59,10 @@ struct DecodedKey {
 
 // Decodes the first key of `bytes` as a terminal sends it: CR and LF give
 // Enter 13, 8 and 127 Backspace 8; xterm, VT and Linux-console sequences
-// give the extended keys (F1-F10 59-68, Home 71, Up 72, PgUp 73, Left 75,
-// Right 77, End 79, Down 80, PgDn 81, Ins 82, Del 83); a UTF-8 character
-// gives its code page 437 code. Unknown sequences are consumed with no key.
+// give the extended keys (F1-F10 59-68, F11 133, F12 134, Home 71, Up 72,
+// PgUp 73, Left 75, Right 77, End 79, Down 80, PgDn 81, Ins 82, Del 83); a
+// UTF-8 character gives its code page 437 code. Unknown sequences are
+// consumed with no key.
 DecodedKey decode_key(std::string_view bytes, MoreInput more);
 
 // The message of the fault raised when the keyboard cannot be read.

@@ -66,7 +66,9 @@ TEST(KeyboardDecode, TerminalSequencesGiveDosKeys) {
       {"\x1b[1;5C", 6, keys::kRight},  // Ctrl-Right: the modifier is dropped
       {"\x1b[3;2~", 6, keys::kDel},
       {"\x1bOM", 3, keys::kEnter},
-      {"\x1b[23~", 5, std::nullopt},  // F11: no key of the editor
+      {"\x1b[23~", 5, keys::kF11},
+      {"\x1b[24~", 5, keys::kF12},
+      {"\x1b[25~", 5, std::nullopt},  // F13: no key of the editor
       {"\x1b[200~", 6, std::nullopt},
       {"\x1b[?1;2c", 7, std::nullopt},
       {"\x1bx", 1, keys::kEscape},

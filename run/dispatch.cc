@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/node_lock.h"
 #include "run/screen.h"
+#include "run/text.h"
 
 namespace vk {
 
@@ -20,11 +21,13 @@ class Dispatcher {
   Dispatcher(Run& run, const Jobs& jobs) : run_(run), jobs_(jobs) {}
 
   Outcome go() {
-    run_.console.transcript(transcript_heading(run_.clock.now(), run_.command.text));
     try {
       dispatch();
     } catch (const Fault& fault) {
-      error_exit(fault);
+      if (fault.code() == kRefused)
+        refuse(fault);
+      else
+        error_exit(fault);
     } catch (const std::bad_alloc&) {
       // Whatever a run meets (a file far larger than any it reads, memory
       // running out), it ends through the error exit: logged, cleaned up.
@@ -40,6 +43,8 @@ class Dispatcher {
 
  private:
   void dispatch() {
+    if (jobs_.check_terminal && opens_editor()) jobs_.check_terminal(run_);
+    run_.console.transcript(transcript_heading(run_.clock.now(), run_.command.text));
     title_banner(run_.console);
     switch (run_.command.job) {
       case Job::None:
@@ -79,6 +84,30 @@ class Dispatcher {
       case Job::ZeroCounts:
         normal_path();
         return;
+    }
+  }
+
+  // /U, /O, and /C where it can start (elsewhere /C only says so).
+  bool opens_editor() const {
+    const Job job = run_.command.job;
+    return job == Job::Upgrade || job == Job::ConfigureHere ||
+           (job == Job::ConfigureHome && file_exists("WILDCAT.EXE"));
+  }
+
+  // A job that cannot be shown on this terminal has drawn and written
+  // nothing (or gives up a screen the window no longer holds): the reason
+  // goes to standard error, and into the error log only where the
+  // configuration names a LiveCat directory, never the drive's root.
+  void refuse(const Fault& fault) {
+    outcome_ = {true, fault.what(), "", true};
+    run_.console.abandon();
+    run_.console.error_line(fault.what());
+    if (trim(run_.config.livecat_dir).empty()) return;
+    run_.pending_error = fault.what();
+    try {
+      append_error_log();
+    } catch (const Fault& second) {
+      run_.console.error_line("The error log could not be written: " + std::string(second.what()));
     }
   }
 

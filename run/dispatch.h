@@ -19,6 +19,9 @@ struct Jobs {
   std::function<void(Run&, const std::function<void()>& release_lock)> bulletins;
   // /C, /O or /U, as run.command says.
   std::function<void(Run&)> configure;
+  // Called for /C, /O and /U before anything is drawn; throws Fault with
+  // kRefused when the editor cannot be shown here. May be left empty.
+  std::function<void(Run&)> check_terminal;
 };
 
 inline constexpr std::string_view kLockFile = "xxx.xxx";
@@ -33,6 +36,7 @@ struct Outcome {
   bool failed = false;
   std::string message;
   std::string reason;
+  bool reported = false;  // already said on standard error
 };
 
 // Does the whole run for run.command. Never throws: a fault takes the error

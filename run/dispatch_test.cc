@@ -1,6 +1,8 @@
 #include "run/dispatch.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "config/config_file.h"
 #include "platform/fault.h"
@@ -160,6 +162,87 @@ TEST_F(DispatchTest, BulletinJobsWaitAndReleaseTheLock) {
   start("/A");
   EXPECT_EQ(clock.slept(), 11);
   EXPECT_FALSE(drive.exists("LC/XXX.XXX"));
+}
+
+// A job that cannot be shown on this terminal: nothing is drawn or run, the
+// reason goes to standard error, and into the error log only where the
+// configuration names a LiveCat directory.
+TEST_F(DispatchTest, ARefusedJobSaysWhyOnStandardErrorOnly) {
+  const std::string why = "The configuration editor needs a terminal of at least 80x24";
+  const struct {
+    const char* tail;
+    const char* livecat;  // what the check found in the configuration
+    bool checked, logged;
+  } cases[] = {
+      {"/O", "C:\\LC", true, true},
+      {"/U", "C:\\LC", true, true},
+      {"/O", "", true, false},         // no configuration: no log, not even at the drive root
+      {"/O", "   ", true, false},      // a blank LiveCat line names no directory
+      {"/C", "C:\\LC", false, false},  // no WILDCAT.EXE: /C only says so
+      {"SPACE A 1", "C:\\LC", false, false},
+  };
+  for (const auto& c : cases) {
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    ::fcntl(err[0], F_SETFL, O_NONBLOCK);
+    std::filesystem::remove(drive.host("LC/VK-MENU.ERR"));
+    ran.clear();
+    bool checked = false;
+    jobs.check_terminal = [&](vk::Run& r) {
+      checked = true;
+      r.config.livecat_dir = c.livecat;
+      throw Fault(kRefused, why);
+    };
+    Console screen(ConsoleOutput::Silent, 1, err[1]);
+    vk::Run refused(screen, clock, c.tail);
+    run_program(refused, jobs);
+    ::close(err[1]);
+    char buf[512];
+    ssize_t n = ::read(err[0], buf, sizeof buf);
+    ::close(err[0]);
+    std::string said = n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+    EXPECT_EQ(checked, c.checked) << c.tail << " " << c.livecat;
+    if (!c.checked) continue;
+    EXPECT_EQ(said, why + "\n") << c.tail << " " << c.livecat;
+    EXPECT_EQ(ran, "") << c.tail;
+    EXPECT_EQ(screen.row_text(2), std::string(80, ' ')) << "no title banner";
+    EXPECT_EQ(screen.bells(), 0);
+    EXPECT_EQ(drive.exists("LC/VK-MENU.ERR"), c.logged) << c.tail << " " << c.livecat;
+    if (c.logged) {
+      EXPECT_EQ(drive.read("LC/VK-MENU.ERR"), "ERROR >>> " + why + "\r\n12-12-2026 10:30:00\r\n");
+    }
+    EXPECT_FALSE(drive.exists("VK-MENU.ERR"));
+  }
+  drive.write("WILDCAT.EXE", "");
+  bool checked = false;
+  jobs.check_terminal = [&](vk::Run&) { checked = true; };
+  ran.clear();
+  start("/C");
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(ran, "configure ;");
+}
+
+TEST_F(DispatchTest, AJobRefusedOnTheWayGivesUpTheScreenWithoutTheErrorExit) {
+  jobs.configure = [](vk::Run& r) {
+    r.console.print("the settings screen");
+    throw Fault(kRefused, "the window is too small now");
+  };
+  int err[2];
+  ASSERT_EQ(::pipe(err), 0);
+  ::fcntl(err[0], F_SETFL, O_NONBLOCK);
+  Console screen(ConsoleOutput::Silent, 1, err[1]);
+  vk::Run refused(screen, clock, "/O");
+  refused.config.livecat_dir = "C:\\LC";
+  run_program(refused, jobs);
+  ::close(err[1]);
+  char buf[512];
+  ssize_t n = ::read(err[0], buf, sizeof buf);
+  ::close(err[0]);
+  EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), "the window is too small now\n");
+  EXPECT_EQ(screen.bells(), 0);
+  EXPECT_EQ(drive.read("LC/VK-MENU.ERR"),
+            "ERROR >>> the window is too small now\r\n12-12-2026 10:30:00\r\n");
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(screen.row_text(r).find("Reason"), std::string::npos);
 }
 
 }  // namespace
