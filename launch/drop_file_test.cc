@@ -131,17 +131,9 @@ TEST(DropFile, ReadsRealHostDoorSysFiles) {
   }
 }
 
-std::string own_fixture(const std::string& name) {
-  std::ifstream in(std::string(VK_SOURCE_DIR "/tests/fixtures/dropfiles/") + name,
-                   std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 TEST(DropFile, ReadsTodaysLayouts) {
-  const std::string door32 = own_fixture("door32.sys");
-  const std::string dorinfo = own_fixture("DORINFO1.DEF");
+  const std::string door32 = testing::drop_file_fixture("door32.sys");
+  const std::string dorinfo = testing::drop_file_fixture("DORINFO1.DEF");
   ASSERT_FALSE(door32.empty());
   ASSERT_FALSE(dorinfo.empty());
   // DOOR32.SYS: the real name, or the handle when alias names are on.
@@ -213,9 +205,9 @@ TEST_F(DropFileOnDisk, ReadsTheFirstCandidateThatExists) {
   EXPECT_EQ(name_or_failure(1),
             "failed: No drop file for node 1 in C:\\NODE1 (DOOR.SYS, SFDOORS.DAT, DOOR32.SYS or "
             "DORINFO1.DEF)");
-  drive.write("NODE1/dorinfo1.def", own_fixture("DORINFO1.DEF"));
+  drive.write("NODE1/dorinfo1.def", testing::drop_file_fixture("DORINFO1.DEF"));
   EXPECT_EQ(name_or_failure(1), "MARION KEEL");
-  drive.write("NODE1/door32.sys", own_fixture("door32.sys"));
+  drive.write("NODE1/door32.sys", testing::drop_file_fixture("door32.sys"));
   EXPECT_EQ(name_or_failure(1), "MARION KEEL");
   drive.write("NODE1/SFDOORS.DAT", "1\r\nFourth Choice\r\n");
   EXPECT_EQ(name_or_failure(1), "FOURTH CHOICE");
@@ -230,7 +222,7 @@ TEST_F(DropFileOnDisk, ReadsTheFirstCandidateThatExists) {
 TEST_F(DropFileOnDisk, ANodePastNineNeverReadsAnotherNodesDorinfoByItsShortName) {
   // DORINFO12.DEF shortens to DORINFO1.DEF, node 1's file: it is not taken
   // for it, and node 12 reads only the board-wide DORINFO1.DEF.
-  drive.write("NODE12/DORINFO12.DEF", own_fixture("DORINFO1.DEF"));
+  drive.write("NODE12/DORINFO12.DEF", testing::drop_file_fixture("DORINFO1.DEF"));
   EXPECT_EQ(name_or_failure(12).substr(0, 30), "failed: No drop file for node ");
   drive.write("NODE12/DORINFO1.DEF", "B\nTOBIN\nK\nCOM1\n0\n0\nSAM\nSPADE\n");
   EXPECT_EQ(name_or_failure(12), "SAM SPADE");
@@ -259,7 +251,7 @@ TEST_F(DropFileOnDisk, ShortFileIsAFault) {
 }
 
 TEST_F(DropFileOnDisk, ADropFileNamedByItsHostPath) {
-  drive.write("door32.sys", own_fixture("door32.sys"));
+  drive.write("door32.sys", testing::drop_file_fixture("door32.sys"));
   EXPECT_EQ(read_player_name_at(run, drive.host("door32.sys")), "MARION KEEL");
   drive.write("CHAIN.TXT", "whatever");
   try {

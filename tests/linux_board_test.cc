@@ -19,14 +19,6 @@ namespace {
 // Sped up, so the timed waits of the bulletin runs pass quickly.
 constexpr const char* kClock = "@2026-07-04 21:15:07 x50";
 
-std::string own_fixture(const std::string& name) {
-  std::ifstream in(std::string(VK_SOURCE_DIR "/tests/fixtures/dropfiles/") + name,
-                   std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 class LinuxBoard : public ::testing::Test {
  protected:
   void SetUp() override { stress::make_board(drive.root(), 20); }
@@ -86,18 +78,18 @@ TEST_F(LinuxBoard, ANodeWithoutDropFileOrPathCountsNoOne) {
 
 TEST_F(LinuxBoard, TodaysDropFilesAndTheHostsOwnWords) {
   std::filesystem::remove(drive.host("NODE5/DOOR.SYS"));
-  drive.write("NODE5/door32.sys", own_fixture("door32.sys"));
+  drive.write("NODE5/door32.sys", drop_file_fixture("door32.sys"));
   EXPECT_EQ(run({"GAMES", "A", "5"}).exit_code, 0);
   EXPECT_EQ(count("VK-USER.STR", "MARION KEEL"), 1);
 
   std::filesystem::remove(drive.host("NODE5/door32.sys"));
-  drive.write("NODE5/DORINFO5.DEF", own_fixture("DORINFO1.DEF"));
+  drive.write("NODE5/DORINFO5.DEF", drop_file_fixture("DORINFO1.DEF"));
   run({"GAMES", "A", "5"});
   EXPECT_EQ(count("VK-USER.STR", "MARION KEEL"), 2);
 
   // What the host hands over on the door's command line: no node directory
   // is searched, but the node word is still required and checked.
-  drive.write("tmp/door32.sys", own_fixture("door32.sys"));
+  drive.write("tmp/door32.sys", drop_file_fixture("door32.sys"));
   run({"--dropfile", drive.host("tmp/door32.sys"), "GAMES", "A", "7"});
   EXPECT_EQ(count("VK-USER.STR", "MARION KEEL"), 3);
   run({"--user", "ada, countess", "GAMES", "A", "7"});

@@ -59,4 +59,14 @@ class ScratchDrive {
   bool had_drive_ = false;
 };
 
+// The bytes of a drop file of tests/fixtures/dropfiles, made from the
+// published layouts.
+inline std::string drop_file_fixture(const std::string& name) {
+  std::ifstream in(std::string(VK_SOURCE_DIR "/tests/fixtures/dropfiles/") + name,
+                   std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 }  // namespace vk::testing
