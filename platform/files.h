@@ -165,6 +165,16 @@ class Replacement {
 // copy_file does. Throws Fault when it cannot; the file is then untouched.
 void replace_file(std::string_view dos_path, std::string_view bytes);
 
+// The same for a file named by a host path (a Linux path as a sysop types
+// it, relative to the current directory or absolute), whose name is kept
+// exactly as given. Throws Fault naming the path when it cannot; the file
+// is then untouched.
+void replace_host_file(std::string_view host_path, std::string_view bytes);
+
+// Writes the bytes to the program's standard output. Throws Fault when the
+// output cannot take them (a full disk, a closed pipe).
+void write_standard_output(std::string_view bytes);
+
 // Erases the file. Throws Fault when it is missing or cannot be erased.
 void delete_file(std::string_view dos_path);
 
