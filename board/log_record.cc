@@ -30,6 +30,15 @@ bool fits_pattern(std::string_view text, std::string_view pattern) {
   return true;
 }
 
+int two_digits(std::string_view text) {
+  return (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+std::string_view without_trailing_blanks(std::string_view text) {
+  size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
 bool all_blank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
@@ -52,7 +61,7 @@ std::string LogRecord::format() const {
   return line + "\r\n";
 }
 
-std::optional<LogRecord> LogRecord::parse(std::string_view bytes) {
+std::optional<LogFields> LogFields::parse(std::string_view bytes) {
   if (bytes.size() == kLogRecord && bytes.ends_with("\r\n")) bytes.remove_suffix(2);
   if (bytes.size() != kLogText) return std::nullopt;
   std::string_view date = field(bytes, kDateColumn, kDateWidth);
@@ -68,9 +77,34 @@ std::optional<LogRecord> LogRecord::parse(std::string_view bytes) {
           bytes.substr(kDateColumn - 1 + kDateWidth, kTimeColumn - kDateColumn - kDateWidth)) ||
       !all_blank(bytes.substr(kTimeColumn - 1 + kTimeWidth)))
     return std::nullopt;
-  return LogRecord{trim_right(field(bytes, kPlayerColumn, kPlayerWidth)),
-                   trim_right(field(bytes, kDoorColumn, kDoorWidth)), std::string(date),
-                   std::string(time)};
+  return LogFields{without_trailing_blanks(field(bytes, kPlayerColumn, kPlayerWidth)),
+                   without_trailing_blanks(field(bytes, kDoorColumn, kDoorWidth)), date, time};
+}
+
+std::optional<LogRecord> LogRecord::parse(std::string_view bytes) {
+  std::optional<LogFields> fields = LogFields::parse(bytes);
+  if (!fields) return std::nullopt;
+  return LogRecord{std::string(fields->player), std::string(fields->door),
+                   std::string(fields->date), std::string(fields->time)};
+}
+
+int log_year(int two_digits) {
+  return two_digits >= kLogWindowPivot ? 1900 + two_digits : 2000 + two_digits;
+}
+
+std::optional<std::int64_t> log_day(std::string_view date) {
+  if (!fits_pattern(date, "99-99-99")) return std::nullopt;
+  const int month = two_digits(date.substr(0, 2)), day = two_digits(date.substr(3, 2));
+  const int year = log_year(two_digits(date.substr(6, 2)));
+  if (day < 1 || day > days_in_month(year, month)) return std::nullopt;
+  return day_number(year, month, day);
+}
+
+std::optional<int> log_hour(std::string_view time) {
+  if (!fits_pattern(time, "99:99")) return std::nullopt;
+  const int hour = two_digits(time.substr(0, 2)), minute = two_digits(time.substr(3, 2));
+  if (hour > 23 || minute > 59) return std::nullopt;
+  return hour;
 }
 
 std::int64_t log_record_count(std::int64_t length) {
