@@ -1,0 +1,20 @@
+// Figures set in columns, for the report's formats of fixed-width text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vk {
+
+// The text followed by blanks up to `width` characters, or cut to them.
+std::string left_in(std::string_view text, std::size_t width);
+// The text after blanks up to `width` characters; never cut, so a number
+// wider than its column still shows every digit.
+std::string right_in(std::string_view text, std::size_t width);
+std::string right_in(std::int64_t number, std::size_t width);
+// `value` of `most` as a row of up to `width` marks: at least one for any
+// value above 0, none for 0.
+std::string bar(std::int64_t value, std::int64_t most, std::size_t width, char mark);
+
+}  // namespace vk
