@@ -1,5 +1,13 @@
 #include "board/log_record.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "run/text.h"
 
 namespace vk {
@@ -20,28 +28,44 @@ std::string_view field(std::string_view text, size_t column, size_t width) {
   return text.substr(column - 1, width);
 }
 
-// Digits where `pattern` has '9', the pattern's own character elsewhere.
-bool fits_pattern(std::string_view text, std::string_view pattern) {
-  if (text.size() != pattern.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    bool digit = text[i] >= '0' && text[i] <= '9';
-    if (pattern[i] == '9' ? !digit : text[i] != pattern[i]) return false;
-  }
-  return true;
-}
-
 int two_digits(std::string_view text) {
   return (text[0] - '0') * 10 + (text[1] - '0');
 }
 
-std::string_view without_trailing_blanks(std::string_view text) {
-  size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+// The length of the `width`-byte field at `p` without its trailing blanks,
+// where 32 bytes from `p` may be read: which bytes are blanks is found for
+// all of them at once, so the varying length of a name costs no branch.
+size_t field_length(const char* p, size_t width) {
+#if defined(__SSE2__)
+  const __m128i blanks = _mm_set1_epi8(' ');
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const std::uint32_t blank =
+      static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, blanks))) |
+      static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, blanks))) << 16;
+  const std::uint32_t kept = ~blank & ((std::uint32_t{1} << width) - 1);
+  return kept == 0 ? 0 : 32 - static_cast<size_t>(std::countl_zero(kept));
+#else
+  while (width > 0 && p[width - 1] == ' ') --width;
+  return width;
+#endif
 }
 
-bool all_blank(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
+bool is_digit(char c) {
+  return static_cast<unsigned char>(c - '0') <= 9;
 }
+
+// "99-99-99" with digits where the nines are.
+bool is_date_form(std::string_view d) {
+  return d.size() == 8 && d[2] == '-' && d[5] == '-' && is_digit(d[0]) && is_digit(d[1]) &&
+         is_digit(d[3]) && is_digit(d[4]) && is_digit(d[6]) && is_digit(d[7]);
+}
+
+// The offsets (from 0) of a record's blank columns, and of the digits of
+// its date and time.
+constexpr size_t kBlankOffsets[] = {0,  1,  2,  23, 24, 25, 26, 27, 28, 54,
+                                    55, 56, 57, 58, 67, 68, 69, 75, 76, 77};
+constexpr size_t kDigitOffsets[] = {59, 60, 62, 63, 65, 66, 70, 71, 73, 74};
 
 }  // namespace
 
@@ -64,21 +88,22 @@ std::string LogRecord::format() const {
 std::optional<LogFields> LogFields::parse(std::string_view bytes) {
   if (bytes.size() == kLogRecord && bytes.ends_with("\r\n")) bytes.remove_suffix(2);
   if (bytes.size() != kLogText) return std::nullopt;
-  std::string_view date = field(bytes, kDateColumn, kDateWidth);
-  std::string_view time = field(bytes, kTimeColumn, kTimeWidth);
-  if (!fits_pattern(date, "99-99-99") || !fits_pattern(time, "99:99")) return std::nullopt;
-  // Between and after the fields the record holds only blanks.
-  if (!all_blank(bytes.substr(0, kPlayerColumn - 1)) ||
-      !all_blank(bytes.substr(kPlayerColumn - 1 + kPlayerWidth,
-                              kDoorColumn - kPlayerColumn - kPlayerWidth)) ||
-      !all_blank(
-          bytes.substr(kDoorColumn - 1 + kDoorWidth, kDateColumn - kDoorColumn - kDoorWidth)) ||
-      !all_blank(
-          bytes.substr(kDateColumn - 1 + kDateWidth, kTimeColumn - kDateColumn - kDateWidth)) ||
-      !all_blank(bytes.substr(kTimeColumn - 1 + kTimeWidth)))
-    return std::nullopt;
-  return LogFields{without_trailing_blanks(field(bytes, kPlayerColumn, kPlayerWidth)),
-                   without_trailing_blanks(field(bytes, kDoorColumn, kDoorWidth)), date, time};
+  // A long log passes through here record by record, so the columns are
+  // checked byte by byte from fixed tables rather than field by field.
+  const char* b = bytes.data();
+  unsigned wrong = 0;
+  for (size_t at : kBlankOffsets) wrong |= static_cast<unsigned char>(b[at] ^ ' ');
+  for (size_t at : kDigitOffsets) wrong |= static_cast<unsigned char>(b[at] - '0') > 9 ? 1u : 0u;
+  wrong |= static_cast<unsigned char>(b[kDateColumn + 1] ^ '-') |
+           static_cast<unsigned char>(b[kDateColumn + 4] ^ '-') |
+           static_cast<unsigned char>(b[kTimeColumn + 1] ^ ':');
+  if (wrong != 0) return std::nullopt;
+  static_assert(kDoorColumn - 1 + 32 <= kLogText && kPlayerWidth < 32 && kDoorWidth < 32);
+  const char* player = b + kPlayerColumn - 1;
+  const char* door = b + kDoorColumn - 1;
+  return LogFields{std::string_view(player, field_length(player, kPlayerWidth)),
+                   std::string_view(door, field_length(door, kDoorWidth)),
+                   field(bytes, kDateColumn, kDateWidth), field(bytes, kTimeColumn, kTimeWidth)};
 }
 
 std::optional<LogRecord> LogRecord::parse(std::string_view bytes) {
@@ -93,15 +118,32 @@ int log_year(int two_digits) {
 }
 
 std::optional<std::int64_t> log_day(std::string_view date) {
-  if (!fits_pattern(date, "99-99-99")) return std::nullopt;
+  if (!is_date_form(date)) return std::nullopt;
   const int month = two_digits(date.substr(0, 2)), day = two_digits(date.substr(3, 2));
   const int year = log_year(two_digits(date.substr(6, 2)));
   if (day < 1 || day > days_in_month(year, month)) return std::nullopt;
   return day_number(year, month, day);
 }
 
+std::optional<std::int64_t> LogDates::day(std::string_view date) {
+  if (!is_date_form(date)) return std::nullopt;
+  const char month[4] = {date[0], date[1], date[6], date[7]};
+  if (days_ == 0 || std::memcmp(month, month_, sizeof month) != 0) {
+    std::memcpy(month_, month, sizeof month);
+    const int year = log_year(two_digits(date.substr(6, 2))), m = two_digits(date.substr(0, 2));
+    days_ = days_in_month(year, m);
+    first_day_ = days_ > 0 ? day_number(year, m, 1) : 0;
+    if (days_ == 0) days_ = -1;  // known to be no month at all
+  }
+  const int d = two_digits(date.substr(3, 2));
+  if (days_ < 0 || d < 1 || d > days_) return std::nullopt;
+  return first_day_ + d - 1;
+}
+
 std::optional<int> log_hour(std::string_view time) {
-  if (!fits_pattern(time, "99:99")) return std::nullopt;
+  if (time.size() != 5 || time[2] != ':' || !is_digit(time[0]) || !is_digit(time[1]) ||
+      !is_digit(time[3]) || !is_digit(time[4]))
+    return std::nullopt;
   const int hour = two_digits(time.substr(0, 2)), minute = two_digits(time.substr(3, 2));
   if (hour > 23 || minute > 59) return std::nullopt;
   return hour;

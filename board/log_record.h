@@ -62,6 +62,19 @@ std::optional<std::int64_t> log_day(std::string_view date);
 // 24-hour clock (24:00, 12:60 ...) or not in that form.
 std::optional<int> log_hour(std::string_view time);
 
+// Reads the dates of a log's records one after the other, as log_day()
+// does. The day changes from record to record, the month seldom, so the
+// first day of the last month read is kept.
+class LogDates {
+ public:
+  std::optional<std::int64_t> day(std::string_view date);
+
+ private:
+  char month_[4] = {};  // the month's two digits and the year's, "MMYY"
+  std::int64_t first_day_ = 0;
+  int days_ = 0;  // 0 until a month is known, and for a month that is none
+};
+
 // Records in a log of `length` bytes: the length over 80, to the nearest
 // whole number, a half going to the even one.
 std::int64_t log_record_count(std::int64_t length);

@@ -110,6 +110,17 @@ TEST(LogRecord, DatesAndTimesAreReadInTheFixedWindow) {
       {"7-4-26", std::nullopt},
   };
   for (const auto& c : dates) EXPECT_EQ(log_day(c.date), c.day) << c.date;
+  // One after the other, each date read as log_day() reads it alone.
+  LogDates in_turn;
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : dates) EXPECT_EQ(in_turn.day(c.date), c.day) << c.date;
+  char date[] = "00-00-00";
+  for (int yy : {0, 24, 79, 80, 99})
+    for (int mm = 0; mm <= 13; ++mm)
+      for (int dd = 0; dd <= 32; ++dd) {
+        std::snprintf(date, sizeof date, "%02d-%02d-%02d", mm, dd, yy);
+        ASSERT_EQ(in_turn.day(date), log_day(date)) << date;
+      }
   EXPECT_EQ(log_year(80), 1980);
   EXPECT_EQ(log_year(99), 1999);
   EXPECT_EQ(log_year(0), 2000);

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/dos_path.h"
 #include "platform/fault.h"
 #include "platform/fault_point.h"
@@ -39,6 +43,28 @@ int dos_code_of(int err) {
   if (e.refusal != Refusal::None)
     throw Fault(kAccessDenied, "cannot open", dos_path, entry_problem(e));
   throw Fault(dos_code_of(e.err), "cannot open", dos_path, std::strerror(e.err));
+}
+
+// The first CR or LF (or Ctrl-Z, when `ctrl_z`) among the `n` bytes at
+// `p`, or `n`. A log is mostly lines of 78 characters, so the search looks
+// for all three at once, sixteen bytes a step where the processor can.
+std::size_t first_line_end(const char* p, std::size_t n, bool ctrl_z) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i z = _mm_set1_epi8(ctrl_z ? kCtrlZ : '\n');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const int hits = _mm_movemask_epi8(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, z)));
+    if (hits != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+  }
+#endif
+  for (; i < n; ++i) {
+    const char c = p[i];
+    if (c == '\r' || c == '\n' || (ctrl_z && c == kCtrlZ)) return i;
+  }
+  return n;
 }
 
 }  // namespace
@@ -88,17 +114,7 @@ struct LineReader::Impl {
   // Where the line from `pos` ends within the buffer: the first CR or LF
   // (or Ctrl-Z when it ends the text), or `end` when none is there yet.
   size_t line_end() const {
-    const char* from = buffer.get() + pos;
-    const size_t held = end - pos;
-    const char* lf = static_cast<const char*>(std::memchr(from, '\n', held));
-    const size_t limit = lf ? static_cast<size_t>(lf - from) : held;
-    const char* cr = static_cast<const char*>(std::memchr(from, '\r', limit));
-    size_t stop = cr ? static_cast<size_t>(cr - from) : limit;
-    if (options.ctrl_z == CtrlZ::EndsText)
-      if (const char* z = static_cast<const char*>(std::memchr(from, kCtrlZ, stop))) {
-        stop = static_cast<size_t>(z - from);
-      }
-    return pos + stop;
+    return pos + first_line_end(buffer.get() + pos, end - pos, options.ctrl_z == CtrlZ::EndsText);
   }
 
   bool next(Line& line) {

@@ -8,113 +8,199 @@ namespace vk {
 
 namespace {
 
-std::string field(std::string_view name, std::string_view value) {
-  return "\"" + std::string(name) + "\": " + std::string(value);
-}
+// The report is written straight into one text, field after field: the
+// lists of a large board run to megabytes, and are never copied whole.
+class Json {
+ public:
+  explicit Json(std::string& out) : out_(out) {}
 
-std::string number(std::int64_t n) {
-  return std::to_string(n);
-}
+  // Opens an object or array as the value of `name` (no name inside an
+  // array or at the top), on a line of its own.
+  void open(std::string_view name, char bracket) {
+    start(name);
+    out_ += bracket;
+    ++depth_;
+    first_ = true;
+  }
+  void close(char bracket) {
+    --depth_;
+    if (!first_) newline();
+    out_ += bracket;
+    first_ = false;
+  }
+  // A field whose value is already JSON text.
+  void raw(std::string_view name, std::string_view value) {
+    start(name);
+    out_ += value;
+  }
+  void number(std::string_view name, std::int64_t value) { raw(name, std::to_string(value)); }
+  void text(std::string_view name, std::string_view cp437) {
+    start(name);
+    append_string(cp437);
+  }
+  void date(std::string_view name, std::int64_t day) {
+    start(name);
+    out_ += '"';
+    out_ += iso_date(day);
+    out_ += '"';
+  }
+  // A whole object on one line, as a member of an array.
+  class Row {
+   public:
+    Row(Json& json) : json_(json) {
+      json_.start("");
+      json_.out_ += '{';
+    }
+    ~Row() { json_.out_ += '}'; }
+    Row& raw(std::string_view name, std::string_view value) {
+      field(name);
+      json_.out_ += value;
+      return *this;
+    }
+    Row& number(std::string_view name, std::int64_t value) {
+      return raw(name, std::to_string(value));
+    }
+    Row& text(std::string_view name, std::string_view cp437) {
+      field(name);
+      json_.append_string(cp437);
+      return *this;
+    }
 
-// The items, one a line at `indent`, as a JSON array.
-std::string array(const std::vector<std::string>& items, std::string_view indent) {
-  if (items.empty()) return "[]";
-  std::string out = "[\n";
-  for (std::size_t k = 0; k < items.size(); ++k)
-    out += std::string(indent) + "  " + items[k] + (k + 1 < items.size() ? ",\n" : "\n");
-  return out + std::string(indent) + "]";
-}
+   private:
+    void field(std::string_view name) {
+      if (!first_) json_.out_ += ", ";
+      first_ = false;
+      json_.out_ += '"';
+      json_.out_ += name;
+      json_.out_ += "\": ";
+    }
+    Json& json_;
+    bool first_ = true;
+  };
 
-// The fields as a JSON object, one a line at `indent`.
-std::string object(const std::vector<std::string>& fields, std::string_view indent) {
-  std::string out = "{\n";
-  for (std::size_t k = 0; k < fields.size(); ++k)
-    out += std::string(indent) + "  " + fields[k] + (k + 1 < fields.size() ? ",\n" : "\n");
-  return out + std::string(indent) + "}";
-}
+  void append_string(std::string_view cp437) {
+    out_ += '"';
+    for (char c : cp437_text_to_utf8(cp437)) {
+      if (c == '"' || c == '\\') out_ += '\\';
+      out_ += c;
+    }
+    out_ += '"';
+  }
 
-// The same on one line.
-std::string inline_object(const std::vector<std::string>& fields) {
-  std::string out = "{";
-  for (std::size_t k = 0; k < fields.size(); ++k) out += (k ? ", " : "") + fields[k];
-  return out + "}";
-}
+ private:
+  void newline() {
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(2 * depth_), ' ');
+  }
+  void start(std::string_view name) {
+    if (depth_ > 0) {
+      if (!first_) out_ += ',';
+      newline();
+    }
+    first_ = false;
+    if (!name.empty()) {
+      out_ += '"';
+      out_ += name;
+      out_ += "\": ";
+    }
+  }
 
-std::string all_time(const AllTimePart& part, std::string_view indent) {
-  std::vector<std::string> list;
-  list.reserve(part.records.size());
+  std::string& out_;
+  int depth_ = 0;
+  bool first_ = true;
+};
+
+void all_time(Json& json, std::string_view name, const AllTimePart& part) {
+  json.open(name, '{');
+  json.text("since", part.since);
+  if (part.since_day)
+    json.date("since_date", *part.since_day);
+  else
+    json.raw("since_date", "null");
+  json.raw("launches", part.launches.text());
+  json.number("entries", static_cast<std::int64_t>(part.records.size()));
+  json.open("list", '[');
   for (const RankedRecord& r : part.records)
-    list.push_back(inline_object({field("rank", r.rank > 0 ? number(r.rank) : "null"),
-                                  field("name", json_string(r.name)),
-                                  field("launches", Count::read(r.count).text())}));
-  const std::string inner = std::string(indent) + "  ";
-  return object(
-      {field("since", json_string(part.since)),
-       field("since_date", part.since_day ? "\"" + iso_date(*part.since_day) + "\"" : "null"),
-       field("launches", part.launches.text()),
-       field("entries", number(static_cast<std::int64_t>(part.records.size()))),
-       field("list", array(list, inner))},
-      indent);
+    Json::Row(json)
+        .raw("rank", r.rank > 0 ? std::to_string(r.rank) : "null")
+        .text("name", r.name)
+        .raw("launches", Count::read(r.count).text());
+  json.close(']');
+  json.close('}');
 }
 
-std::string this_period(const PeriodFigures& p, long top) {
-  std::vector<std::string> doors, callers, days, hours;
+void this_period(Json& json, const PeriodFigures& p, long top) {
+  json.open("this_period", '{');
+  json.number("launches", p.launches);
+  json.number("callers", p.callers);
+  json.number("doors", p.doors);
+  json.number("top", top);
+  json.open("top_doors", '[');
   for (const DoorFigures& d : p.top_doors)
-    doors.push_back(inline_object(
-        {field("rank", number(d.rank)), field("name", json_string(d.name)),
-         field("launches", number(d.launches)), field("callers", number(d.callers))}));
+    Json::Row(json)
+        .number("rank", d.rank)
+        .text("name", d.name)
+        .number("launches", d.launches)
+        .number("callers", d.callers);
+  json.close(']');
+  json.open("top_callers", '[');
   for (const CallerFigures& c : p.top_callers)
-    callers.push_back(
-        inline_object({field("rank", number(c.rank)), field("name", json_string(c.name)),
-                       field("launches", number(c.launches))}));
+    Json::Row(json).number("rank", c.rank).text("name", c.name).number("launches", c.launches);
+  json.close(']');
+  json.open("per_day", '[');
   for (std::size_t k = 0; k < p.per_day.size(); ++k)
-    days.push_back(inline_object(
-        {field("date", "\"" + iso_date(p.period.first + static_cast<std::int64_t>(k)) + "\""),
-         field("launches", number(p.per_day[k]))}));
+    Json::Row(json)
+        .raw("date", "\"" + iso_date(p.period.first + static_cast<std::int64_t>(k)) + "\"")
+        .number("launches", p.per_day[k]);
+  json.close(']');
   std::string per_hour = "[";
-  for (int h = 0; h < 24; ++h) per_hour += (h ? ", " : "") + number(p.per_hour[h]);
-  per_hour += "]";
-  return object(
-      {field("launches", number(p.launches)), field("callers", number(p.callers)),
-       field("doors", number(p.doors)), field("top", number(top)),
-       field("top_doors", array(doors, "    ")), field("top_callers", array(callers, "    ")),
-       field("per_day", array(days, "    ")), field("per_hour", per_hour)},
-      "  ");
+  for (int h = 0; h < 24; ++h) per_hour += (h ? ", " : "") + std::to_string(p.per_hour[h]);
+  json.raw("per_hour", per_hour + "]");
+  json.close('}');
 }
 
 }  // namespace
 
 std::string json_string(std::string_view cp437) {
-  std::string out = "\"";
-  for (char c : cp437_text_to_utf8(cp437)) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
+  std::string out;
+  Json(out).append_string(cp437);
+  return out;
 }
 
 std::string json_report(const ReportFigures& f) {
-  const std::string period =
-      inline_object({field("first", "\"" + iso_date(f.period.period.first) + "\""),
-                     field("last", "\"" + iso_date(f.period.period.last) + "\""),
-                     field("days", number(f.period.period.days()))});
-  const std::string log =
-      object({field("found", f.log.found ? "true" : "false"),
-              field("records", number(f.log.records)), field("in_period", number(f.log.in_period)),
-              field("damaged", number(f.log.damaged)), field("partial", number(f.log.partial)),
-              field("year_window", inline_object({field("first", number(kLogWindowFirstYear)),
-                                                  field("last", number(kLogWindowLastYear))}))},
-             "  ");
-  const std::string all = object(
-      {field("doors", all_time(f.doors, "    ")), field("callers", all_time(f.callers, "    "))},
-      "  ");
-  return object(
-             {field("format", "\"vk-menu-report\""), field("version", number(kReportJsonVersion)),
-              field("board", json_string(f.board_name)), field("made", "\"" + f.made + "\""),
-              field("period", period), field("log", log),
-              field("this_period", this_period(f.period, f.top)), field("all_time", all)},
-             "") +
-         "\n";
+  std::string out;
+  out.reserve(4096 +
+              64 * (f.doors.records.size() + f.callers.records.size() + f.period.per_day.size()));
+  Json json(out);
+  json.open("", '{');
+  json.text("format", "vk-menu-report");
+  json.number("version", kReportJsonVersion);
+  json.text("board", f.board_name);
+  json.text("made", f.made);
+  json.open("period", '{');
+  json.date("first", f.period.period.first);
+  json.date("last", f.period.period.last);
+  json.number("days", f.period.period.days());
+  json.close('}');
+  json.open("log", '{');
+  json.raw("found", f.log.found ? "true" : "false");
+  json.number("records", f.log.records);
+  json.number("in_period", f.log.in_period);
+  json.number("damaged", f.log.damaged);
+  json.number("partial", f.log.partial);
+  json.open("year_window", '{');
+  json.number("first", kLogWindowFirstYear);
+  json.number("last", kLogWindowLastYear);
+  json.close('}');
+  json.close('}');
+  this_period(json, f.period, f.top);
+  json.open("all_time", '{');
+  all_time(json, "doors", f.doors);
+  all_time(json, "callers", f.callers);
+  json.close('}');
+  json.close('}');
+  out += '\n';
+  return out;
 }
 
 }  // namespace vk

@@ -1,49 +1,98 @@
 #include "report/log_tally.h"
 
 #include <algorithm>
-#include <functional>
+#include <bit>
 
-#include "board/log_record.h"
 #include "board/totals_order.h"
 
 namespace vk {
 
-std::uint32_t NameTable::number(std::string_view name) {
-  if (2 * (names_.size() + 1) > slots_.size()) grow();
-  const std::size_t hash = std::hash<std::string_view>()(name);
+namespace {
+
+// A hash of the bytes of a key, read as whole words.
+template <std::size_t KeyBytes>
+std::size_t hash_of(const unsigned char* key) {
+  static_assert(KeyBytes % 4 == 0 && KeyBytes >= 8);
+  std::uint64_t h = 0x9e3779b97f4a7c15u;
+  std::size_t at = 0;
+  for (; at + 8 <= KeyBytes; at += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, key + at, sizeof w);
+    h = (h ^ w ^ (h >> 31)) * 0xbf58476d1ce4e5b9u;
+  }
+  if (at < KeyBytes) {
+    std::uint32_t w;
+    std::memcpy(&w, key + at, sizeof w);
+    h = (h ^ w ^ (h >> 31)) * 0x94d049bb133111ebu;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+}  // namespace
+
+template <std::size_t KeyBytes>
+typename NameTable<KeyBytes>::Slot& NameTable<KeyBytes>::find(std::string_view name) {
+  name = name.substr(0, KeyBytes - 1);
+  unsigned char key[KeyBytes] = {};
+  std::memcpy(key, name.data(), name.size());
+  key[KeyBytes - 1] = static_cast<unsigned char>(name.size());
+  // Grown at seven tenths full: the callers of a large board stay within
+  // the processor's second-level cache.
+  if (10 * (names_.size() + 1) > 7 * slots_.size()) grow();
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    const std::uint32_t slot = slots_[at];
-    if (slot == 0) {
-      slots_[at] = static_cast<std::uint32_t>(names_.size()) + 1;
+  for (std::size_t at = hash_of<KeyBytes>(key) & mask;; at = (at + 1) & mask) {
+    Slot& slot = slots_[at];
+    if (slot.number == 0) {
+      std::memcpy(slot.key, key, sizeof key);
+      slot.number = static_cast<std::uint32_t>(names_.size()) + 1;
       names_.emplace_back(name);
-      hashes_.push_back(hash);
-      return static_cast<std::uint32_t>(names_.size()) - 1;
+      return slot;
     }
-    if (hashes_[slot - 1] == hash && names_[slot - 1] == name) return slot - 1;
+    if (std::memcmp(slot.key, key, sizeof key) == 0) return slot;
   }
 }
 
-void NameTable::grow() {
-  slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
+template <std::size_t KeyBytes>
+void NameTable<KeyBytes>::grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t n = 0; n < names_.size(); ++n) {
-    std::size_t at = hashes_[n] & mask;
-    while (slots_[at] != 0) at = (at + 1) & mask;
-    slots_[at] = static_cast<std::uint32_t>(n) + 1;
+  for (const Slot& slot : old) {
+    if (slot.number == 0) continue;
+    std::size_t at = hash_of<KeyBytes>(slot.key) & mask;
+    while (slots_[at].number != 0) at = (at + 1) & mask;
+    slots_[at] = slot;
   }
 }
+
+template <std::size_t KeyBytes>
+std::vector<std::uint32_t> NameTable<KeyBytes>::launches() const {
+  std::vector<std::uint32_t> by_number(names_.size());
+  for (const Slot& slot : slots_)
+    if (slot.number != 0) by_number[slot.number - 1] = slot.launches;
+  return by_number;
+}
+
+template class NameTable<24>;
+template class NameTable<28>;
 
 LogTally::LogTally(Period period)
     : period_(period),
       per_day_(static_cast<std::size_t>(std::max<std::int64_t>(period.days(), 0))) {}
 
-std::optional<std::int64_t> LogTally::day_of(std::string_view date) {
-  if (date != last_date_) {
-    last_date_.assign(date);
-    last_day_ = log_day(date);
-  }
-  return last_day_;
+void LogTally::widen_rows() {
+  // More doors or more callers than the rows hold double the room.
+  const std::size_t lines = std::bit_ceil(static_cast<std::size_t>(doors_.size()) / 512 + 1);
+  const std::size_t capacity =
+      std::max<std::size_t>({1024, row_capacity_, std::bit_ceil(std::size_t{callers_.size()})});
+  if (lines == row_lines_ && capacity == row_capacity_) return;
+  std::vector<Line> rows(lines * capacity, Line{});
+  for (std::size_t c = 0; c < row_capacity_; ++c)
+    std::copy_n(rows_.begin() + static_cast<std::ptrdiff_t>(c * row_lines_), row_lines_,
+                rows.begin() + static_cast<std::ptrdiff_t>(c * lines));
+  rows_ = std::move(rows);
+  row_lines_ = lines;
+  row_capacity_ = capacity;
 }
 
 void LogTally::add_line(std::string_view text, bool ended) {
@@ -52,7 +101,7 @@ void LogTally::add_line(std::string_view text, bool ended) {
     return;
   }
   const std::optional<LogFields> fields = LogFields::parse(text);
-  const std::optional<std::int64_t> day = fields ? day_of(fields->date) : std::nullopt;
+  const std::optional<std::int64_t> day = fields ? dates_.day(fields->date) : std::nullopt;
   const std::optional<int> hour = day ? log_hour(fields->time) : std::nullopt;
   if (!hour) {
     ++counts_.damaged;
@@ -64,33 +113,26 @@ void LogTally::add_line(std::string_view text, bool ended) {
   ++per_day_[static_cast<std::size_t>(*day - period_.first)];
   ++per_hour_[static_cast<std::size_t>(*hour)];
 
-  const std::uint32_t door = doors_.number(fields->door);
-  const std::uint32_t caller = callers_.number(fields->player);
-  if (door == door_tallies_.size()) door_tallies_.emplace_back();
-  if (caller == caller_launches_.size()) caller_launches_.push_back(0);
-  ++caller_launches_[caller];
-  DoorTally& tally = door_tallies_[door];
-  ++tally.launches;
-  const std::size_t word = caller / 64;
-  const std::uint64_t bit = std::uint64_t{1} << (caller % 64);
-  if (word >= tally.seen.size()) tally.seen.resize(word + 1, 0);
-  if ((tally.seen[word] & bit) == 0) {
-    tally.seen[word] |= bit;
-    ++tally.callers;
-  }
+  auto& door = doors_.find(fields->door);
+  auto& caller = callers_.find(fields->player);
+  ++door.launches;
+  ++caller.launches;
+  const std::size_t d = door.number - 1, c = caller.number - 1;
+  if (d / 512 + 1 > row_lines_ || c >= row_capacity_) widen_rows();
+  row_word(c, d / 64) |= std::uint64_t{1} << (d % 64);
 }
 
 namespace {
 
 // The numbers of the names that take a place, best first, at most `top`.
-template <typename LaunchesOf>
-std::vector<std::uint32_t> ranking(const NameTable& names, LaunchesOf launches, long top,
-                                   std::string_view sysop_name) {
+template <typename Table>
+std::vector<std::uint32_t> ranking(const Table& names, const std::vector<std::int64_t>& launches,
+                                   long top, std::string_view sysop_name) {
   std::vector<std::uint32_t> order;
   for (std::uint32_t n = 0; n < names.size(); ++n)
     if (takes_rank(names.name(n), sysop_name)) order.push_back(n);
   auto better = [&](std::uint32_t a, std::uint32_t b) {
-    if (launches(a) != launches(b)) return launches(a) > launches(b);
+    if (launches[a] != launches[b]) return launches[a] > launches[b];
     return names.name(a) < names.name(b);
   };
   const std::size_t kept = std::min(order.size(), static_cast<std::size_t>(std::max(top, 0L)));
@@ -98,6 +140,12 @@ std::vector<std::uint32_t> ranking(const NameTable& names, LaunchesOf launches, 
                     better);
   order.resize(kept);
   return order;
+}
+
+template <typename Table>
+std::vector<std::int64_t> launches_of(const Table& names) {
+  const std::vector<std::uint32_t> counted = names.launches();
+  return std::vector<std::int64_t>(counted.begin(), counted.end());
 }
 
 }  // namespace
@@ -110,15 +158,21 @@ PeriodFigures LogTally::figures(long top, std::string_view sysop_name) const {
   f.doors = doors_.size();
   f.per_day = per_day_;
   f.per_hour = per_hour_;
+
+  std::vector<std::int64_t> door_callers(doors_.size(), 0);
+  for (std::size_t c = 0; c < callers_.size(); ++c)
+    for (std::size_t w = 0; w < 8 * row_lines_; ++w)
+      for (std::uint64_t bits = row_word(c, w); bits != 0; bits &= bits - 1)
+        ++door_callers[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+
+  const std::vector<std::int64_t> door_launches = launches_of(doors_);
   long rank = 0;
-  for (std::uint32_t door : ranking(
-           doors_, [this](std::uint32_t d) { return door_tallies_[d].launches; }, top, sysop_name))
-    f.top_doors.push_back(
-        {++rank, doors_.name(door), door_tallies_[door].launches, door_tallies_[door].callers});
+  for (std::uint32_t door : ranking(doors_, door_launches, top, sysop_name))
+    f.top_doors.push_back({++rank, doors_.name(door), door_launches[door], door_callers[door]});
+  const std::vector<std::int64_t> caller_launches = launches_of(callers_);
   rank = 0;
-  for (std::uint32_t caller : ranking(
-           callers_, [this](std::uint32_t c) { return caller_launches_[c]; }, top, sysop_name))
-    f.top_callers.push_back({++rank, callers_.name(caller), caller_launches_[caller]});
+  for (std::uint32_t caller : ranking(callers_, caller_launches, top, sysop_name))
+    f.top_callers.push_back({++rank, callers_.name(caller), caller_launches[caller]});
   return f;
 }
 

@@ -5,29 +5,41 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "board/log_record.h"
 #include "report/figures.h"
 
 namespace vk {
 
-// Names given small numbers, so that each record costs one lookup of each
-// name and no copy of it.
+// Names given small numbers, each with a count of launches, so that a
+// record costs one lookup of its name and no copy of it. A name is kept in
+// its slot, so a lookup touches one slot and compares it whole; names
+// longer than KeyBytes - 1 are cut (a log's player names have 20 bytes at
+// most, its door names 25).
+template <std::size_t KeyBytes>
 class NameTable {
  public:
-  // The number of the name, given the next free one when it is new.
-  std::uint32_t number(std::string_view name);
+  struct Slot {
+    unsigned char key[KeyBytes];  // the name, zeros, its length last
+    std::uint32_t number;         // the name's number + 1; 0 for a free slot
+    std::uint32_t launches;
+  };
+
+  // The slot of the name, given the next free number when it is new.
+  Slot& find(std::string_view name);
   const std::string& name(std::uint32_t number) const { return names_[number]; }
   std::uint32_t size() const { return static_cast<std::uint32_t>(names_.size()); }
+  // The launches counted for each number.
+  std::vector<std::uint32_t> launches() const;
 
  private:
   void grow();
-  std::vector<std::uint32_t> slots_;  // a name's number + 1; 0 for a free slot
+  std::vector<Slot> slots_;
   std::vector<std::string> names_;
-  std::vector<std::size_t> hashes_;
 };
 
 class LogTally {
@@ -50,24 +62,29 @@ class LogTally {
   PeriodFigures figures(long top, std::string_view sysop_name) const;
 
  private:
-  struct DoorTally {
-    std::int64_t launches = 0;
-    std::int64_t callers = 0;
-    std::vector<std::uint64_t> seen;  // one bit per caller number
-  };
-
-  std::optional<std::int64_t> day_of(std::string_view date);
+  void widen_rows();
 
   Period period_;
   LogCounts counts_;
-  NameTable doors_, callers_;
-  std::vector<DoorTally> door_tallies_;
-  std::vector<std::int64_t> caller_launches_;
+  NameTable<28> doors_;
+  NameTable<24> callers_;
+  // Which doors each caller started: a row of bits per caller number, one
+  // bit per door number, each row on cache lines of its own, so a record
+  // touches the caller's slot and the caller's row and little else.
+  struct alignas(64) Line {
+    std::uint64_t words[8];
+  };
+  std::uint64_t& row_word(std::size_t caller, std::size_t word) {
+    return rows_[caller * row_lines_ + word / 8].words[word % 8];
+  }
+  std::uint64_t row_word(std::size_t caller, std::size_t word) const {
+    return rows_[caller * row_lines_ + word / 8].words[word % 8];
+  }
+  std::vector<Line> rows_;
+  std::size_t row_lines_ = 0, row_capacity_ = 0;  // lines per row, rows held
   std::vector<std::int64_t> per_day_;
   std::array<std::int64_t, 24> per_hour_{};
-  // Records come in runs of one date: the last date read and its day.
-  std::string last_date_;
-  std::optional<std::int64_t> last_day_;
+  LogDates dates_;
 };
 
 }  // namespace vk
