@@ -787,8 +787,8 @@ void replace_at(const std::string& host, bool exists, std::string_view name,
   Placed placed = install(
       target, [bytes](int out) { return write_once(out, bytes.data(), bytes.size()); }, nullptr);
   if (placed.code != 0)
-    throw Fault(placed.code, "cannot replace", name,
-                placed.reason + "; it keeps its former contents");
+    throw Fault(placed.code, exists ? "cannot replace" : "cannot write", name,
+                placed.reason + (exists ? "; it keeps its former contents" : ""));
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ ReportFigures gather_report(Run& run) {
                 now.hour, now.minute);
   figures.made = made;
   figures.top = options.top;
-  figures.doors = read_totals(run, kGameStorage.read);
-  figures.callers = read_totals(run, kUserStorage.read);
+  figures.doors = read_totals(run, kGameStorage.create);
+  figures.callers = read_totals(run, kUserStorage.create);
 
   LogTally tally(*period);
   const std::string log_path = run.livecat(kActivityLog);
