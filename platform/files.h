@@ -10,6 +10,13 @@
 // regular file, a symbolic link is followed only when it belongs to the user
 // the program runs as (or the superuser), reads and lines are bounded, and
 // temporaries have unique names and are created exclusively.
+//
+// A job that only reads the board (the report) takes no lock of any kind:
+// neither the node lock nor a sharing lock here. It reads through
+// LineReader (line_reader.h), which opens without flock. That is safe
+// because the storage files and VK-MENU.CFG are only ever replaced whole
+// and the log only appended to, and it means no launch or bulletin run
+// ever meets such a reader as a sharing conflict.
 #pragma once
 
 #include <cstdint>
