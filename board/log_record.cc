@@ -1,5 +1,6 @@
 #include "board/log_record.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -61,11 +62,67 @@ bool is_date_form(std::string_view d) {
          is_digit(d[3]) && is_digit(d[4]) && is_digit(d[6]) && is_digit(d[7]);
 }
 
-// The offsets (from 0) of a record's blank columns, and of the digits of
-// its date and time.
-constexpr size_t kBlankOffsets[] = {0,  1,  2,  23, 24, 25, 26, 27, 28, 54,
-                                    55, 56, 57, 58, 67, 68, 69, 75, 76, 77};
-constexpr size_t kDigitOffsets[] = {59, 60, 62, 63, 65, 66, 70, 71, 73, 74};
+// What each of a record's 78 columns must hold: a blank, a digit, the
+// date's "-" or the time's ":", or anything (the names).
+constexpr std::array<char, kLogText> kLayout = [] {
+  std::array<char, kLogText> layout{};
+  layout.fill(' ');
+  for (size_t at = kPlayerColumn - 1; at < kPlayerColumn - 1 + kPlayerWidth; ++at) layout[at] = 0;
+  for (size_t at = kDoorColumn - 1; at < kDoorColumn - 1 + kDoorWidth; ++at) layout[at] = 0;
+  const std::string_view date = "99-99-99", time = "99:99";
+  for (size_t k = 0; k < date.size(); ++k) layout[kDateColumn - 1 + k] = date[k];
+  for (size_t k = 0; k < time.size(); ++k) layout[kTimeColumn - 1 + k] = time[k];
+  return layout;
+}();
+
+// The record read as ten words: bytes 0-7, 8-15 ... 64-71, and 70-77.
+constexpr size_t kWordAt[10] = {0, 8, 16, 24, 32, 40, 48, 56, 64, kLogText - 8};
+
+struct WordMasks {
+  std::uint64_t fixed[10], expected[10], digits[10];
+};
+
+// For each word: which bytes are fixed and what they hold, and which are digits.
+constexpr WordMasks kMasks = [] {
+  WordMasks m{};
+  for (size_t w = 0; w < 10; ++w)
+    for (size_t k = 0; k < 8; ++k) {
+      const char c = kLayout[kWordAt[w] + k];
+      const std::uint64_t byte = std::uint64_t{0xFF} << (8 * k);  // little-endian place
+      if (c == '9') {
+        m.digits[w] |= byte;
+      } else if (c != 0) {
+        m.fixed[w] |= byte;
+        m.expected[w] |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * k);
+      }
+    }
+  return m;
+}();
+
+// True when the 78 bytes at `b` hold blanks, digits, "-" and ":" where a
+// record must.
+bool fits_layout(const char* b) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
+    constexpr std::uint64_t kSixes = 0x0606060606060606u, kCarries = 0x1010101010101010u;
+    std::uint64_t wrong = 0;
+    for (size_t w = 0; w < 10; ++w) {
+      std::uint64_t word;
+      std::memcpy(&word, b + kWordAt[w], sizeof word);
+      wrong |= (word ^ kMasks.expected[w]) & kMasks.fixed[w];
+      // A digit is 0x30 to 0x39: high half 3, and low half plus 6 below 16.
+      wrong |= ((word & kHigh) ^ kThrees) & kMasks.digits[w];
+      wrong |= ((word & ~kHigh) + kSixes) & kCarries & kMasks.digits[w];
+    }
+    return wrong == 0;
+  } else {
+    for (size_t at = 0; at < kLogText; ++at) {
+      const char c = kLayout[at];
+      if (c == '9' ? !(b[at] >= '0' && b[at] <= '9') : c != 0 && b[at] != c) return false;
+    }
+    return true;
+  }
+}
 
 }  // namespace
 
@@ -89,15 +146,9 @@ std::optional<LogFields> LogFields::parse(std::string_view bytes) {
   if (bytes.size() == kLogRecord && bytes.ends_with("\r\n")) bytes.remove_suffix(2);
   if (bytes.size() != kLogText) return std::nullopt;
   // A long log passes through here record by record, so the columns are
-  // checked byte by byte from fixed tables rather than field by field.
+  // checked eight at a time against masks made from the layout.
+  if (!fits_layout(bytes.data())) return std::nullopt;
   const char* b = bytes.data();
-  unsigned wrong = 0;
-  for (size_t at : kBlankOffsets) wrong |= static_cast<unsigned char>(b[at] ^ ' ');
-  for (size_t at : kDigitOffsets) wrong |= static_cast<unsigned char>(b[at] - '0') > 9 ? 1u : 0u;
-  wrong |= static_cast<unsigned char>(b[kDateColumn + 1] ^ '-') |
-           static_cast<unsigned char>(b[kDateColumn + 4] ^ '-') |
-           static_cast<unsigned char>(b[kTimeColumn + 1] ^ ':');
-  if (wrong != 0) return std::nullopt;
   static_assert(kDoorColumn - 1 + 32 <= kLogText && kPlayerWidth < 32 && kDoorWidth < 32);
   const char* player = b + kPlayerColumn - 1;
   const char* door = b + kDoorColumn - 1;

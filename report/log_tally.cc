@@ -31,24 +31,35 @@ std::size_t hash_of(const unsigned char* key) {
 }  // namespace
 
 template <std::size_t KeyBytes>
-typename NameTable<KeyBytes>::Slot& NameTable<KeyBytes>::find(std::string_view name) {
+typename NameTable<KeyBytes>::Key NameTable<KeyBytes>::key(std::string_view name) {
   name = name.substr(0, KeyBytes - 1);
-  unsigned char key[KeyBytes] = {};
-  std::memcpy(key, name.data(), name.size());
-  key[KeyBytes - 1] = static_cast<unsigned char>(name.size());
+  Key key{};
+  std::memcpy(key.bytes, name.data(), name.size());
+  key.bytes[KeyBytes - 1] = static_cast<unsigned char>(name.size());
+  key.hash = hash_of<KeyBytes>(key.bytes);
+  return key;
+}
+
+template <std::size_t KeyBytes>
+void NameTable<KeyBytes>::prefetch(const Key& key) const {
+  if (!slots_.empty()) __builtin_prefetch(&slots_[key.hash & (slots_.size() - 1)]);
+}
+
+template <std::size_t KeyBytes>
+typename NameTable<KeyBytes>::Slot& NameTable<KeyBytes>::find(const Key& key) {
   // Grown at seven tenths full: the callers of a large board stay within
   // the processor's second-level cache.
   if (10 * (names_.size() + 1) > 7 * slots_.size()) grow();
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = hash_of<KeyBytes>(key) & mask;; at = (at + 1) & mask) {
+  for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
     if (slot.number == 0) {
-      std::memcpy(slot.key, key, sizeof key);
+      std::memcpy(slot.key, key.bytes, KeyBytes);
       slot.number = static_cast<std::uint32_t>(names_.size()) + 1;
-      names_.emplace_back(name);
+      names_.emplace_back(reinterpret_cast<const char*>(key.bytes), key.bytes[KeyBytes - 1]);
       return slot;
     }
-    if (std::memcmp(slot.key, key, sizeof key) == 0) return slot;
+    if (std::memcmp(slot.key, key.bytes, KeyBytes) == 0) return slot;
   }
 }
 
@@ -113,13 +124,37 @@ void LogTally::add_line(std::string_view text, bool ended) {
   ++per_day_[static_cast<std::size_t>(*day - period_.first)];
   ++per_hour_[static_cast<std::size_t>(*hour)];
 
-  auto& door = doors_.find(fields->door);
-  auto& caller = callers_.find(fields->player);
+  // Into the pipeline: fetch this record's slots, look up the record
+  // kDepth before it, set the row bit of the one kDepth before that.
+  Pending& record = pending_[added_++ % pending_.size()];
+  record.door = NameTable<28>::key(fields->door);
+  record.caller = NameTable<24>::key(fields->player);
+  doors_.prefetch(record.door);
+  callers_.prefetch(record.caller);
+  if (added_ - looked_up_ > kDepth) look_up(pending_[looked_up_++ % pending_.size()]);
+  if (looked_up_ - counted_ > kDepth) set_row_bit(pending_[counted_++ % pending_.size()]);
+}
+
+void LogTally::look_up(Pending& record) {
+  auto& door = doors_.find(record.door);
+  auto& caller = callers_.find(record.caller);
   ++door.launches;
   ++caller.launches;
-  const std::size_t d = door.number - 1, c = caller.number - 1;
-  if (d / 512 + 1 > row_lines_ || c >= row_capacity_) widen_rows();
-  row_word(c, d / 64) |= std::uint64_t{1} << (d % 64);
+  record.door_number = door.number - 1;
+  record.caller_number = caller.number - 1;
+  if (record.door_number / 512 + 1 > row_lines_ || record.caller_number >= row_capacity_)
+    widen_rows();
+  __builtin_prefetch(&row_word(record.caller_number, record.door_number / 64));
+}
+
+void LogTally::set_row_bit(const Pending& record) {
+  const std::size_t d = record.door_number;
+  row_word(record.caller_number, d / 64) |= std::uint64_t{1} << (d % 64);
+}
+
+void LogTally::drain() {
+  while (looked_up_ < added_) look_up(pending_[looked_up_++ % pending_.size()]);
+  while (counted_ < looked_up_) set_row_bit(pending_[counted_++ % pending_.size()]);
 }
 
 namespace {
@@ -150,7 +185,8 @@ std::vector<std::int64_t> launches_of(const Table& names) {
 
 }  // namespace
 
-PeriodFigures LogTally::figures(long top, std::string_view sysop_name) const {
+PeriodFigures LogTally::figures(long top, std::string_view sysop_name) {
+  drain();
   PeriodFigures f;
   f.period = period_;
   f.launches = counts_.in_period;

@@ -29,8 +29,17 @@ class NameTable {
     std::uint32_t launches;
   };
 
+  // A name as its slot holds it, with its hash.
+  struct Key {
+    unsigned char bytes[KeyBytes];
+    std::size_t hash;
+  };
+  static Key key(std::string_view name);
+  // Asks the processor to fetch the key's first slot, for a find() soon after.
+  void prefetch(const Key& key) const;
   // The slot of the name, given the next free number when it is new.
-  Slot& find(std::string_view name);
+  Slot& find(const Key& key);
+  Slot& find(std::string_view name) { return find(key(name)); }
   const std::string& name(std::uint32_t number) const { return names_[number]; }
   std::uint32_t size() const { return static_cast<std::uint32_t>(names_.size()); }
   // The launches counted for each number.
@@ -56,12 +65,27 @@ class LogTally {
   // What the log held so far (LogCounts::found left false).
   const LogCounts& counts() const { return counts_; }
 
-  // The figures of the period. Each ranking holds at most `top` places:
-  // highest count first, names in byte order among equal counts; a name
-  // that equals the sysop's takes no place, as in the bulletins.
-  PeriodFigures figures(long top, std::string_view sysop_name) const;
+  // The figures of the period, once every line is added. Each ranking
+  // holds at most `top` places: highest count first, names in byte order
+  // among equal counts; a name that equals the sysop's takes no place, as
+  // in the bulletins.
+  PeriodFigures figures(long top, std::string_view sysop_name);
 
  private:
+  // A record of the period on its way through the tables. The tables and
+  // rows of a large board outgrow the processor's nearer caches, so each
+  // record's slots are fetched while the records before it are counted:
+  // its names are looked up kDepth records later, its row bit set kDepth
+  // records after that.
+  static constexpr std::size_t kDepth = 8;
+  struct Pending {
+    NameTable<28>::Key door;
+    NameTable<24>::Key caller;
+    std::uint32_t door_number = 0, caller_number = 0;
+  };
+  void look_up(Pending& record);
+  void set_row_bit(const Pending& record);
+  void drain();
   void widen_rows();
 
   Period period_;
@@ -85,6 +109,8 @@ class LogTally {
   std::vector<std::int64_t> per_day_;
   std::array<std::int64_t, 24> per_hour_{};
   LogDates dates_;
+  std::array<Pending, 4 * kDepth> pending_;              // room for both stages and the next record
+  std::size_t added_ = 0, looked_up_ = 0, counted_ = 0;  // records through each stage
 };
 
 }  // namespace vk
