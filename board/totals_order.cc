@@ -1,6 +1,7 @@
 #include "board/totals_order.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <utility>
 
@@ -139,12 +140,30 @@ void place_equal_counts(std::span<const size_t> places, const PlaceCounter& grea
 // The exchange order depends only on how the counts compare, so each count
 // is replaced by its place among the different counts: exact at any length.
 std::vector<double> count_ranks(const std::vector<Count>& counts) {
-  std::vector<size_t> by_count(counts.size());
-  for (size_t k = 0; k < by_count.size(); ++k) by_count[k] = k;
+  const size_t n = counts.size();
+  std::vector<double> ranks(n);
+  // Every count a board holds is a small whole number: compared as such,
+  // a table of tens of thousands is ranked at once; any other count takes
+  // the exact comparison.
+  std::vector<std::pair<std::int64_t, size_t>> small;
+  small.reserve(n);
+  for (size_t k = 0; k < n; ++k) {
+    std::optional<std::int64_t> value = counts[k].small_whole();
+    if (!value) break;
+    small.emplace_back(*value, k);
+  }
+  if (small.size() == n) {
+    std::sort(small.begin(), small.end());
+    for (size_t k = 1; k < n; ++k)
+      ranks[small[k].second] =
+          ranks[small[k - 1].second] + (small[k].first == small[k - 1].first ? 0 : 1);
+    return ranks;
+  }
+  std::vector<size_t> by_count(n);
+  for (size_t k = 0; k < n; ++k) by_count[k] = k;
   std::sort(by_count.begin(), by_count.end(),
             [&counts](size_t a, size_t b) { return counts[a] < counts[b]; });
-  std::vector<double> ranks(counts.size());
-  for (size_t k = 1; k < by_count.size(); ++k) {
+  for (size_t k = 1; k < n; ++k) {
     bool same = counts[by_count[k]] == counts[by_count[k - 1]];
     ranks[by_count[k]] = ranks[by_count[k - 1]] + (same ? 0 : 1);
   }
@@ -180,8 +199,8 @@ void sort_records(std::vector<std::string>& records, const std::function<void()>
   std::vector<Count> counts;
   counts.reserve(records.size());
   for (const std::string& record : records) {
-    auto parsed = TotalsRecord::parse(record);
-    counts.push_back(parsed ? parsed->value() : Count());
+    auto fields = split_totals_line(record);
+    counts.push_back(fields ? Count::read(fields->second) : Count());
   }
   std::vector<std::string> sorted;
   sorted.reserve(records.size());
@@ -196,17 +215,30 @@ RankedTotals rank_records(const std::vector<std::string>& sorted, std::string_vi
   RankedTotals totals;
   totals.records.reserve(sorted.size());
   long rank = 0;
+  // The sum is kept whole, as the counts are; a hand-edited fraction rounds.
+  // Small whole counts are added as machine numbers until one is not.
+  std::int64_t small_sum = 0;
+  bool small = true;
+  constexpr std::int64_t kSmallLimit = 1000000000000000000;  // 10^18
   for (const std::string& record : sorted) {
-    const std::optional<TotalsRecord> parsed = TotalsRecord::parse(record);
+    const auto fields = split_totals_line(record);
     // A line without a comma has no count to read: listed with an empty count.
-    RankedRecord ranked{parsed ? parsed->shown_name() : trim(record),
-                        parsed ? parsed->count_text() : "", 0};
-    // The sum is kept whole, as the counts are; a hand-edited fraction rounds.
-    totals.sum += Count::read(ranked.count);
-    totals.sum = totals.sum.rounded();
+    RankedRecord ranked{fields ? trim_left(fields->first) : trim(record),
+                        fields ? trim(fields->second) : "", 0};
+    const Count count = Count::read(ranked.count);
+    const std::optional<std::int64_t> value = small ? count.small_whole() : std::nullopt;
+    if (value && small_sum + *value < kSmallLimit && small_sum + *value > -kSmallLimit) {
+      small_sum += *value;
+    } else {
+      if (small) totals.sum = Count::read(std::to_string(small_sum));
+      small = false;
+      totals.sum += count;
+      totals.sum = totals.sum.rounded();
+    }
     if (takes_rank(ranked.name, sysop_name)) ranked.rank = ++rank;
     totals.records.push_back(std::move(ranked));
   }
+  if (small) totals.sum = Count::read(std::to_string(small_sum));
   return totals;
 }
 

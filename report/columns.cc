@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "run/count.h"
 #include "run/text.h"
 
 namespace vk {
@@ -18,6 +19,12 @@ std::string right_in(std::string_view text, std::size_t width) {
 
 std::string right_in(std::int64_t number, std::size_t width) {
   return right_in(std::to_string(number), width);
+}
+
+std::string count_number(std::string_view text) {
+  const bool plain = !text.empty() && (text.size() == 1 || text[0] != '0') &&
+                     text.find_first_not_of("0123456789") == std::string_view::npos;
+  return plain ? std::string(text) : Count::read(text).text();
 }
 
 std::string bar(std::int64_t value, std::int64_t most, std::size_t width, char mark) {

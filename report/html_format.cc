@@ -6,6 +6,7 @@
 #include "board/log_record.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "report/columns.h"
 
 namespace vk {
 
@@ -162,7 +163,7 @@ void all_time_part(std::string_view id, std::string_view what, const AllTimePart
     page.line("<tr><td class=\"rank\">" + (r.rank > 0 ? number(r.rank) : "&ndash;") +
               "</td><td class=\"name\">" + html_text(r.name) +
               (r.rank > 0 ? "" : " <small>(sysop, no rank)</small>") + "</td><td class=\"count\">" +
-              Count::read(r.count).text() + "</td></tr>");
+              count_number(r.count) + "</td></tr>");
   page.line("</tbody></table></details>");
 }
 

@@ -3,6 +3,7 @@
 #include "board/log_record.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "report/columns.h"
 
 namespace vk {
 
@@ -80,9 +81,13 @@ class Json {
 
   void append_string(std::string_view cp437) {
     out_ += '"';
-    for (char c : cp437_text_to_utf8(cp437)) {
+    for (char c : cp437) {
+      const auto byte = static_cast<unsigned char>(c);
       if (c == '"' || c == '\\') out_ += '\\';
-      out_ += c;
+      if (byte >= 32 && byte < 127)
+        out_ += c;
+      else
+        out_ += cp437_to_utf8(byte);
     }
     out_ += '"';
   }
@@ -124,7 +129,7 @@ void all_time(Json& json, std::string_view name, const AllTimePart& part) {
     Json::Row(json)
         .raw("rank", r.rank > 0 ? std::to_string(r.rank) : "null")
         .text("name", r.name)
-        .raw("launches", Count::read(r.count).text());
+        .raw("launches", count_number(r.count));
   json.close(']');
   json.close('}');
 }

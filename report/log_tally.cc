@@ -41,6 +41,28 @@ typename NameTable<KeyBytes>::Key NameTable<KeyBytes>::key(std::string_view name
 }
 
 template <std::size_t KeyBytes>
+typename NameTable<KeyBytes>::Key NameTable<KeyBytes>::key_in_place(const char* at,
+                                                                    std::size_t length) {
+  if constexpr (std::endian::native != std::endian::little || KeyBytes % 8 != 0) {
+    return key(std::string_view(at, length));
+  } else {
+    length = std::min(length, KeyBytes - 1);
+    std::uint64_t words[KeyBytes / 8];
+    std::memcpy(words, at, sizeof words);
+    for (std::size_t w = 0; w < KeyBytes / 8; ++w) {
+      // The bytes of this word that belong to the name, from the lowest.
+      const std::size_t kept = std::min<std::size_t>(8, length > 8 * w ? length - 8 * w : 0);
+      words[w] &= kept == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * kept)) - 1;
+    }
+    words[KeyBytes / 8 - 1] |= std::uint64_t{length} << 56;  // the length, last byte
+    Key key;
+    std::memcpy(key.bytes, words, sizeof words);
+    key.hash = hash_of<KeyBytes>(key.bytes);
+    return key;
+  }
+}
+
+template <std::size_t KeyBytes>
 void NameTable<KeyBytes>::prefetch(const Key& key) const {
   if (!slots_.empty()) __builtin_prefetch(&slots_[key.hash & (slots_.size() - 1)]);
 }
@@ -85,7 +107,7 @@ std::vector<std::uint32_t> NameTable<KeyBytes>::launches() const {
 }
 
 template class NameTable<24>;
-template class NameTable<28>;
+template class NameTable<32>;
 
 LogTally::LogTally(Period period)
     : period_(period),
@@ -127,8 +149,10 @@ void LogTally::add_line(std::string_view text, bool ended) {
   // Into the pipeline: fetch this record's slots, look up the record
   // kDepth before it, set the row bit of the one kDepth before that.
   Pending& record = pending_[added_++ % pending_.size()];
-  record.door = NameTable<28>::key(fields->door);
-  record.caller = NameTable<24>::key(fields->player);
+  // Each name stands in its column of the 78-character record, with room
+  // after it for a whole key.
+  record.door = NameTable<kDoorKey>::key_in_place(fields->door.data(), fields->door.size());
+  record.caller = NameTable<24>::key_in_place(fields->player.data(), fields->player.size());
   doors_.prefetch(record.door);
   callers_.prefetch(record.caller);
   if (added_ - looked_up_ > kDepth) look_up(pending_[looked_up_++ % pending_.size()]);

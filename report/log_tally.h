@@ -35,6 +35,10 @@ class NameTable {
     std::size_t hash;
   };
   static Key key(std::string_view name);
+  // The same for a name of `length` bytes at `at`, where KeyBytes bytes
+  // may be read (a name in its column of a record): the key is made of
+  // whole words, without a copy of varying length.
+  static Key key_in_place(const char* at, std::size_t length);
   // Asks the processor to fetch the key's first slot, for a find() soon after.
   void prefetch(const Key& key) const;
   // The slot of the name, given the next free number when it is new.
@@ -53,6 +57,8 @@ class NameTable {
 
 class LogTally {
  public:
+  // Door names of 25 bytes and their length fit a key of four words.
+  static constexpr std::size_t kDoorKey = 32;
   explicit LogTally(Period period);
 
   // One line of the log without its end, as a LineReader gives it; `ended`
@@ -79,7 +85,7 @@ class LogTally {
   // records after that.
   static constexpr std::size_t kDepth = 8;
   struct Pending {
-    NameTable<28>::Key door;
+    NameTable<kDoorKey>::Key door;
     NameTable<24>::Key caller;
     std::uint32_t door_number = 0, caller_number = 0;
   };
@@ -90,7 +96,7 @@ class LogTally {
 
   Period period_;
   LogCounts counts_;
-  NameTable<28> doors_;
+  NameTable<kDoorKey> doors_;
   NameTable<24> callers_;
   // Which doors each caller started: a row of bits per caller number, one
   // bit per door number, each row on cache lines of its own, so a record

@@ -128,7 +128,7 @@ TEST(LogTally, AgreesWithPlainCountingOnAManyNamedLog) {
 }
 
 TEST(NameTable, NumbersEachNameOnceWhateverItsBytes) {
-  NameTable<24> names;
+  NameTable<24> names;  // as the callers' table
   std::vector<std::string> given = {
       "", "A", "A ", std::string("A\0", 2), "B", std::string(23, 'x'), std::string(23, 'x') + "y"};
   for (int k = 0; k < 5000; ++k) given.push_back("CALLER " + std::to_string(k));
@@ -144,6 +144,24 @@ TEST(NameTable, NumbersEachNameOnceWhateverItsBytes) {
   EXPECT_EQ(names.name(3), std::string("A\0", 2));
   EXPECT_EQ(names.launches()[5], 4u);
   EXPECT_EQ(names.launches()[0], 2u);
+}
+
+TEST(NameTable, AKeyMadeInPlaceIsTheKeyOfTheName) {
+  // A name in its column: blanks (or anything) after it up to the key's width.
+  for (const std::string& after : {std::string(40, ' '), std::string(40, 'x')})
+    for (size_t length = 0; length <= 25; ++length) {
+      const std::string column = std::string("ABCDEFGHIJKLMNOPQRSTUVWXY").substr(0, length) + after;
+      const auto in_place = NameTable<32>::key_in_place(column.data(), length);
+      const auto copied = NameTable<32>::key(column.substr(0, length));
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(in_place.bytes), 32),
+                std::string(reinterpret_cast<const char*>(copied.bytes), 32))
+          << length;
+      EXPECT_EQ(in_place.hash, copied.hash) << length;
+      if (length > 20) continue;
+      EXPECT_EQ(NameTable<24>::key_in_place(column.data(), length).hash,
+                NameTable<24>::key(column.substr(0, length)).hash)
+          << length;
+    }
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ void all_time_list(std::string_view what, const AllTimePart& part, Lines& out) {
   out.add("  " + std::string(what) + " since " + part.since + ": " + part.launches.text() +
           " launches, " + std::to_string(part.records.size()) + " " + std::string(what));
   for (const RankedRecord& r : part.records)
-    out.add(r.rank > 0 ? ranked_row(r.rank, r.name, Count::read(r.count).text())
-                       : ranked_row(0, r.name + " (sysop, no rank)", Count::read(r.count).text()));
+    out.add(r.rank > 0 ? ranked_row(r.rank, r.name, count_number(r.count))
+                       : ranked_row(0, r.name + " (sysop, no rank)", count_number(r.count)));
   out.add();
 }
 
