@@ -243,7 +243,14 @@ RankedTotals rank_records(const std::vector<std::string>& sorted, std::string_vi
 }
 
 bool takes_rank(std::string_view name, std::string_view sysop_name) {
-  return trim(name) != trim(sysop_name);
+  // Both without blanks at their ends, compared in place: the report asks
+  // this of every caller of a large board.
+  auto trimmed = [](std::string_view s) {
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string_view();
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  };
+  return trimmed(name) != trimmed(sysop_name);
 }
 
 }  // namespace vk
