@@ -63,11 +63,6 @@ typename NameTable<KeyBytes>::Key NameTable<KeyBytes>::key_in_place(const char* 
 }
 
 template <std::size_t KeyBytes>
-void NameTable<KeyBytes>::prefetch(const Key& key) const {
-  if (!slots_.empty()) __builtin_prefetch(&slots_[key.hash & (slots_.size() - 1)]);
-}
-
-template <std::size_t KeyBytes>
 typename NameTable<KeyBytes>::Slot& NameTable<KeyBytes>::find(const Key& key) {
   // Grown at seven tenths full: the callers of a large board stay within
   // the processor's second-level cache.
@@ -146,39 +141,17 @@ void LogTally::add_line(std::string_view text, bool ended) {
   ++per_day_[static_cast<std::size_t>(*day - period_.first)];
   ++per_hour_[static_cast<std::size_t>(*hour)];
 
-  // Into the pipeline: fetch this record's slots, look up the record
-  // kDepth before it, set the row bit of the one kDepth before that.
-  Pending& record = pending_[added_++ % pending_.size()];
   // Each name stands in its column of the 78-character record, with room
   // after it for a whole key.
-  record.door = NameTable<kDoorKey>::key_in_place(fields->door.data(), fields->door.size());
-  record.caller = NameTable<24>::key_in_place(fields->player.data(), fields->player.size());
-  doors_.prefetch(record.door);
-  callers_.prefetch(record.caller);
-  if (added_ - looked_up_ > kDepth) look_up(pending_[looked_up_++ % pending_.size()]);
-  if (looked_up_ - counted_ > kDepth) set_row_bit(pending_[counted_++ % pending_.size()]);
-}
-
-void LogTally::look_up(Pending& record) {
-  auto& door = doors_.find(record.door);
-  auto& caller = callers_.find(record.caller);
+  auto& door =
+      doors_.find(NameTable<kDoorKey>::key_in_place(fields->door.data(), fields->door.size()));
+  auto& caller =
+      callers_.find(NameTable<24>::key_in_place(fields->player.data(), fields->player.size()));
   ++door.launches;
   ++caller.launches;
-  record.door_number = door.number - 1;
-  record.caller_number = caller.number - 1;
-  if (record.door_number / 512 + 1 > row_lines_ || record.caller_number >= row_capacity_)
-    widen_rows();
-  __builtin_prefetch(&row_word(record.caller_number, record.door_number / 64));
-}
-
-void LogTally::set_row_bit(const Pending& record) {
-  const std::size_t d = record.door_number;
-  row_word(record.caller_number, d / 64) |= std::uint64_t{1} << (d % 64);
-}
-
-void LogTally::drain() {
-  while (looked_up_ < added_) look_up(pending_[looked_up_++ % pending_.size()]);
-  while (counted_ < looked_up_) set_row_bit(pending_[counted_++ % pending_.size()]);
+  const std::size_t d = door.number - 1, c = caller.number - 1;
+  if (d / 512 + 1 > row_lines_ || c >= row_capacity_) widen_rows();
+  row_word(c, d / 64) |= std::uint64_t{1} << (d % 64);
 }
 
 namespace {
@@ -209,8 +182,7 @@ std::vector<std::int64_t> launches_of(const Table& names) {
 
 }  // namespace
 
-PeriodFigures LogTally::figures(long top, std::string_view sysop_name) {
-  drain();
+PeriodFigures LogTally::figures(long top, std::string_view sysop_name) const {
   PeriodFigures f;
   f.period = period_;
   f.launches = counts_.in_period;

@@ -39,8 +39,6 @@ class NameTable {
   // may be read (a name in its column of a record): the key is made of
   // whole words, without a copy of varying length.
   static Key key_in_place(const char* at, std::size_t length);
-  // Asks the processor to fetch the key's first slot, for a find() soon after.
-  void prefetch(const Key& key) const;
   // The slot of the name, given the next free number when it is new.
   Slot& find(const Key& key);
   Slot& find(std::string_view name) { return find(key(name)); }
@@ -71,27 +69,12 @@ class LogTally {
   // What the log held so far (LogCounts::found left false).
   const LogCounts& counts() const { return counts_; }
 
-  // The figures of the period, once every line is added. Each ranking
-  // holds at most `top` places: highest count first, names in byte order
-  // among equal counts; a name that equals the sysop's takes no place, as
-  // in the bulletins.
-  PeriodFigures figures(long top, std::string_view sysop_name);
+  // The figures of the period. Each ranking holds at most `top` places:
+  // highest count first, names in byte order among equal counts; a name
+  // that equals the sysop's takes no place, as in the bulletins.
+  PeriodFigures figures(long top, std::string_view sysop_name) const;
 
  private:
-  // A record of the period on its way through the tables. The tables and
-  // rows of a large board outgrow the processor's nearer caches, so each
-  // record's slots are fetched while the records before it are counted:
-  // its names are looked up kDepth records later, its row bit set kDepth
-  // records after that.
-  static constexpr std::size_t kDepth = 8;
-  struct Pending {
-    NameTable<kDoorKey>::Key door;
-    NameTable<24>::Key caller;
-    std::uint32_t door_number = 0, caller_number = 0;
-  };
-  void look_up(Pending& record);
-  void set_row_bit(const Pending& record);
-  void drain();
   void widen_rows();
 
   Period period_;
@@ -115,8 +98,6 @@ class LogTally {
   std::vector<std::int64_t> per_day_;
   std::array<std::int64_t, 24> per_hour_{};
   LogDates dates_;
-  std::array<Pending, 4 * kDepth> pending_;              // room for both stages and the next record
-  std::size_t added_ = 0, looked_up_ = 0, counted_ = 0;  // records through each stage
 };
 
 }  // namespace vk
