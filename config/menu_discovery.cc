@@ -133,26 +133,20 @@ void header_screen(Run& run, Keyboard& keyboard, const std::vector<std::string>&
     // Each row is one menu's description: typing stops at the row's end
     // instead of running on into the next menu's row.
     edit_until_confirmed(run, keyboard, fields, kHeaderQuestion, question_row, RowEnd::Stops);
-    File work = File::open(kHeaderWorkFile, OpenMode::WritePlain);
-    write_field_area(console, fields, work);
-    write_menu_headers(run, offered);
+    write_menu_headers(run, offered, field_area_lines(console, fields));
   }
   console.set_colour(7, 0);
   blank_panel_rows(console);
 }
 
-void write_menu_headers(Run& run, const std::vector<std::string>& offered) {
-  File work = File::open(kHeaderWorkFile, OpenMode::ReadPlain);
-  for (size_t i = 0; !work.at_end(); ++i) {
-    std::string description = work.read_line();
-    if (description.empty() || i >= offered.size()) continue;
-    File header =
-        File::open(run.livecat(menu_file_name(offered[i], MenuFile::Header)), OpenMode::WritePlain);
-    header.write_line(column_title_line(description));
-    header.close();
+void write_menu_headers(const Run& run, const std::vector<std::string>& offered,
+                        const std::vector<std::string>& descriptions) {
+  for (size_t i = 0; i < descriptions.size() && i < offered.size(); ++i) {
+    if (descriptions[i].empty()) continue;
+    // A launch may be reading the header this moment: it is replaced whole.
+    replace_file(run.livecat(menu_file_name(offered[i], MenuFile::Header)),
+                 column_title_line(descriptions[i]) + "\r\n");
   }
-  work.close();
-  delete_file(kHeaderWorkFile);
 }
 
 void run_menu_stage(Run& run, Keyboard& keyboard) {

@@ -15,7 +15,6 @@
 namespace vk {
 
 inline constexpr std::string_view kMenuNameList = "mnames.lst";
-inline constexpr std::string_view kHeaderWorkFile = "TEMP.TTT";
 inline constexpr std::string_view kHeaderQuestion = "                Is the above Info Correct y/N";
 // The header screen has one field row per menu, rows 9 to 22.
 inline constexpr size_t kOfferedMenus = 14;
@@ -45,12 +44,13 @@ std::vector<std::string> read_menu_name_list(Run& run);
 std::vector<std::string> find_menus_in_door_batches(Run& run);
 
 // The header screen: one description field beside each offered menu, then
-// TEMP.TTT and the header files. Without a menu to offer there is no screen.
+// the header files. Without a menu to offer there is no screen.
 void header_screen(Run& run, Keyboard& keyboard, const std::vector<std::string>& names);
 
-// Writes <LiveCat directory>\<menu>.HDR for every non-empty line of
-// TEMP.TTT, line i belonging to offered[i], then deletes TEMP.TTT.
-void write_menu_headers(Run& run, const std::vector<std::string>& offered);
+// Replaces <LiveCat directory>\<menu>.HDR for every non-empty description,
+// descriptions[i] belonging to offered[i].
+void write_menu_headers(const Run& run, const std::vector<std::string>& offered,
+                        const std::vector<std::string>& descriptions);
 
 // Discovery by the command line ("/O": the menu list, else the batch files),
 // then the header screen.

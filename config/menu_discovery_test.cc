@@ -180,11 +180,10 @@ TEST_F(MenuStageTest, WithoutMenusTheHeaderScreenIsSkippedAndTheCopiesFollow) {
 }
 
 TEST_F(MenuStageTest, HeaderFilesComeOnlyFromNonEmptyDescriptions) {
-  write_file("TEMP.TTT", "\r\nSecond menu\r\n\r\n");
   write_file("LIVECAT/ONE.HDR", "old header\r\n");
   vk::Run& run = start("/O");
   run.config.livecat_dir = "C:\\LIVECAT";
-  write_menu_headers(run, {"ONE", "TWO", "THREE"});
+  write_menu_headers(run, {"ONE", "TWO", "THREE"}, {"", "Second menu", ""});
   EXPECT_EQ(read_file("LIVECAT/ONE.HDR"), "old header\r\n");
   EXPECT_EQ(read_file("LIVECAT/TWO.HDR"), column_title_line("Second menu") + "\r\n");
   EXPECT_FALSE(exists("LIVECAT/THREE.HDR"));
