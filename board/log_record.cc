@@ -191,15 +191,6 @@ std::optional<std::int64_t> LogDates::day(std::string_view date) {
   return first_day_ + d - 1;
 }
 
-std::optional<int> log_hour(std::string_view time) {
-  if (time.size() != 5 || time[2] != ':' || !is_digit(time[0]) || !is_digit(time[1]) ||
-      !is_digit(time[3]) || !is_digit(time[4]))
-    return std::nullopt;
-  const int hour = two_digits(time.substr(0, 2)), minute = two_digits(time.substr(3, 2));
-  if (hour > 23 || minute > 59) return std::nullopt;
-  return hour;
-}
-
 std::int64_t log_record_count(std::int64_t length) {
   const std::int64_t record = static_cast<std::int64_t>(kLogRecord);
   std::int64_t whole = length / record, part = length % record;

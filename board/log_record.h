@@ -59,8 +59,18 @@ int log_year(int two_digits);
 // a date of the calendar (month 13, 02-30 ...) or not in that form.
 std::optional<std::int64_t> log_day(std::string_view date);
 // The hour of a log time "HH:MM"; nothing when it is not a time of the
-// 24-hour clock (24:00, 12:60 ...) or not in that form.
-std::optional<int> log_hour(std::string_view time);
+// 24-hour clock (24:00, 12:60 ...) or not in that form. Inline: a report
+// asks it of every record.
+inline std::optional<int> log_hour(std::string_view time) {
+  auto digit = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
+  if (time.size() != 5 || time[2] != ':' || !digit(time[0]) || !digit(time[1]) || !digit(time[3]) ||
+      !digit(time[4]))
+    return std::nullopt;
+  const int hour = (time[0] - '0') * 10 + (time[1] - '0');
+  const int minute = (time[3] - '0') * 10 + (time[4] - '0');
+  if (hour > 23 || minute > 59) return std::nullopt;
+  return hour;
+}
 
 // Reads the dates of a log's records one after the other, as log_day()
 // does. The day changes from record to record, the month seldom, so the

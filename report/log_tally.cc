@@ -1,6 +1,7 @@
 #include "report/log_tally.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "board/totals_order.h"
@@ -9,55 +10,53 @@ namespace vk {
 
 namespace {
 
-// A hash of the bytes of a key, read as whole words.
-template <std::size_t KeyBytes>
-std::size_t hash_of(const unsigned char* key) {
-  static_assert(KeyBytes % 4 == 0 && KeyBytes >= 8);
+// A hash of a key's words.
+template <std::size_t Words>
+std::size_t hash_of(const std::uint64_t* words) {
   std::uint64_t h = 0x9e3779b97f4a7c15u;
-  std::size_t at = 0;
-  for (; at + 8 <= KeyBytes; at += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, key + at, sizeof w);
-    h = (h ^ w ^ (h >> 31)) * 0xbf58476d1ce4e5b9u;
-  }
-  if (at < KeyBytes) {
-    std::uint32_t w;
-    std::memcpy(&w, key + at, sizeof w);
-    h = (h ^ w ^ (h >> 31)) * 0x94d049bb133111ebu;
-  }
+  for (std::size_t w = 0; w < Words; ++w) h = (h ^ words[w] ^ (h >> 31)) * 0xbf58476d1ce4e5b9u;
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
+
+// For a name of n bytes (the index), the bytes of each of four words that
+// belong to it.
+constexpr std::array<std::array<std::uint64_t, 4>, 33> kNameMasks = [] {
+  std::array<std::array<std::uint64_t, 4>, 33> masks{};
+  for (std::size_t n = 0; n <= 32; ++n)
+    for (std::size_t w = 0; w < 4; ++w) {
+      const std::size_t kept = n > 8 * w ? std::min<std::size_t>(8, n - 8 * w) : 0;
+      masks[n][w] = kept == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * kept)) - 1;
+    }
+  return masks;
+}();
 
 }  // namespace
 
 template <std::size_t KeyBytes>
 typename NameTable<KeyBytes>::Key NameTable<KeyBytes>::key(std::string_view name) {
   name = name.substr(0, KeyBytes - 1);
-  Key key{};
-  std::memcpy(key.bytes, name.data(), name.size());
-  key.bytes[KeyBytes - 1] = static_cast<unsigned char>(name.size());
-  key.hash = hash_of<KeyBytes>(key.bytes);
+  unsigned char bytes[KeyBytes] = {};
+  std::memcpy(bytes, name.data(), name.size());
+  bytes[KeyBytes - 1] = static_cast<unsigned char>(name.size());
+  Key key;
+  std::memcpy(key.words, bytes, KeyBytes);
+  key.hash = hash_of<kWords>(key.words);
   return key;
 }
 
 template <std::size_t KeyBytes>
 typename NameTable<KeyBytes>::Key NameTable<KeyBytes>::key_in_place(const char* at,
                                                                     std::size_t length) {
-  if constexpr (std::endian::native != std::endian::little || KeyBytes % 8 != 0) {
+  static_assert(KeyBytes <= 32);
+  if constexpr (std::endian::native != std::endian::little) {
     return key(std::string_view(at, length));
   } else {
     length = std::min(length, KeyBytes - 1);
-    std::uint64_t words[KeyBytes / 8];
-    std::memcpy(words, at, sizeof words);
-    for (std::size_t w = 0; w < KeyBytes / 8; ++w) {
-      // The bytes of this word that belong to the name, from the lowest.
-      const std::size_t kept = std::min<std::size_t>(8, length > 8 * w ? length - 8 * w : 0);
-      words[w] &= kept == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * kept)) - 1;
-    }
-    words[KeyBytes / 8 - 1] |= std::uint64_t{length} << 56;  // the length, last byte
     Key key;
-    std::memcpy(key.bytes, words, sizeof words);
-    key.hash = hash_of<KeyBytes>(key.bytes);
+    std::memcpy(key.words, at, KeyBytes);  // whole words, no copy of varying length
+    for (std::size_t w = 0; w < kWords; ++w) key.words[w] &= kNameMasks[length][w];
+    key.words[kWords - 1] |= std::uint64_t{length} << 56;  // the last byte
+    key.hash = hash_of<kWords>(key.words);
     return key;
   }
 }
@@ -71,12 +70,16 @@ typename NameTable<KeyBytes>::Slot& NameTable<KeyBytes>::find(const Key& key) {
   for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
     if (slot.number == 0) {
-      std::memcpy(slot.key, key.bytes, KeyBytes);
+      std::copy_n(key.words, kWords, slot.key);
       slot.number = static_cast<std::uint32_t>(names_.size()) + 1;
-      names_.emplace_back(reinterpret_cast<const char*>(key.bytes), key.bytes[KeyBytes - 1]);
+      char bytes[KeyBytes];
+      std::memcpy(bytes, key.words, KeyBytes);
+      names_.emplace_back(bytes, static_cast<unsigned char>(bytes[KeyBytes - 1]));
       return slot;
     }
-    if (std::memcmp(slot.key, key.bytes, KeyBytes) == 0) return slot;
+    bool same = true;
+    for (std::size_t w = 0; w < kWords; ++w) same &= slot.key[w] == key.words[w];
+    if (same) return slot;
   }
 }
 
@@ -87,7 +90,7 @@ void NameTable<KeyBytes>::grow() {
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
     if (slot.number == 0) continue;
-    std::size_t at = hash_of<KeyBytes>(slot.key) & mask;
+    std::size_t at = hash_of<kWords>(slot.key) & mask;
     while (slots_[at].number != 0) at = (at + 1) & mask;
     slots_[at] = slot;
   }

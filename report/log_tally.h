@@ -23,17 +23,21 @@ namespace vk {
 template <std::size_t KeyBytes>
 class NameTable {
  public:
+  static_assert(KeyBytes % 8 == 0);
+  static constexpr std::size_t kWords = KeyBytes / 8;
+
+  // A name as its slot holds it: its bytes, zeros, and its length in the
+  // last byte, read as whole words; with its hash.
+  struct Key {
+    std::uint64_t words[kWords];
+    std::size_t hash;
+  };
   struct Slot {
-    unsigned char key[KeyBytes];  // the name, zeros, its length last
-    std::uint32_t number;         // the name's number + 1; 0 for a free slot
+    std::uint64_t key[kWords];
+    std::uint32_t number;  // the name's number + 1; 0 for a free slot
     std::uint32_t launches;
   };
 
-  // A name as its slot holds it, with its hash.
-  struct Key {
-    unsigned char bytes[KeyBytes];
-    std::size_t hash;
-  };
   static Key key(std::string_view name);
   // The same for a name of `length` bytes at `at`, where KeyBytes bytes
   // may be read (a name in its column of a record): the key is made of

@@ -153,9 +153,7 @@ TEST(NameTable, AKeyMadeInPlaceIsTheKeyOfTheName) {
       const std::string column = std::string("ABCDEFGHIJKLMNOPQRSTUVWXY").substr(0, length) + after;
       const auto in_place = NameTable<32>::key_in_place(column.data(), length);
       const auto copied = NameTable<32>::key(column.substr(0, length));
-      EXPECT_EQ(std::string(reinterpret_cast<const char*>(in_place.bytes), 32),
-                std::string(reinterpret_cast<const char*>(copied.bytes), 32))
-          << length;
+      for (size_t w = 0; w < 4; ++w) EXPECT_EQ(in_place.words[w], copied.words[w]) << length;
       EXPECT_EQ(in_place.hash, copied.hash) << length;
       if (length > 20) continue;
       EXPECT_EQ(NameTable<24>::key_in_place(column.data(), length).hash,
