@@ -11,6 +11,8 @@
 #include "launch/launch_run.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/fault.h"
+#include "report/report_run.h"
 #include "run/command.h"
 #include "run/dispatch.h"
 #include "stats/bulletin_run.h"
@@ -24,6 +26,25 @@ constexpr int kUsage = 2;
 
 void say_error(const vk::Command& command, const std::string& text) {
   if (!command.options.quiet) std::fprintf(stderr, "vk-menu: %s\n", text.c_str());
+}
+
+// The report reads the board without the lock and draws no screen, so it
+// runs outside the dispatcher and writes nothing to the error log: a fault
+// is said once, on standard error, with what to do about it.
+int report(const vk::Command& command) {
+  vk::Console silent(vk::ConsoleOutput::Silent, STDOUT_FILENO, -1);
+  vk::SystemClock clock;
+  vk::Run run(silent, clock, command);
+  try {
+    vk::read_configuration_unlocked(run);
+    vk::report_run(run);
+    return 0;
+  } catch (const vk::Fault& fault) {
+    say_error(command, run.pending_error.empty()
+                           ? fault.what()
+                           : std::string(fault.what()) + "; " + run.pending_error);
+    return kFailed;
+  }
 }
 
 }  // namespace
@@ -42,6 +63,8 @@ int main(int argc, char** argv) {
       say_error(command, command.usage_problem);
       if (!command.options.quiet) std::fprintf(stderr, "%s\n", vk::kUsageLine.data());
       return kUsage;
+    case vk::Job::Report:
+      return report(command);
     default:
       break;
   }

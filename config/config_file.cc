@@ -2,6 +2,7 @@
 
 #include "platform/fault.h"
 #include "platform/files.h"
+#include "platform/line_reader.h"
 #include "run/text.h"
 
 namespace vk {
@@ -51,6 +52,17 @@ std::vector<std::string> configuration_file_lines() {
 void read_configuration(Run& run) {
   run.pending_error = std::string(kConfigMissing);
   parse_configuration(configuration_file_lines(), run.config);
+  run.pending_error.clear();
+}
+
+void read_configuration_unlocked(Run& run) {
+  run.pending_error = std::string(kConfigMissing);
+  LineReader file =
+      LineReader::open(kConfigFile, {CtrlZ::EndsText, kMaxLineBytes, kMaxConfigBytes});
+  std::vector<std::string> lines;
+  LineReader::Line line;
+  while (file.next(line)) lines.emplace_back(line.text);
+  parse_configuration(lines, run.config);
   run.pending_error.clear();
 }
 

@@ -27,6 +27,11 @@ void parse_configuration(const std::vector<std::string>& lines, Config& config);
 // pending error message set to kConfigMissing while it reads.
 void read_configuration(Run& run);
 
+// The same, taking no lock of any kind on the file, for a job that must
+// never stand in the way of another run (the report). Safe because the
+// editor replaces VK-MENU.CFG whole.
+void read_configuration_unlocked(Run& run);
+
 // Every line of VK-MENU.CFG in the current directory as it stands. Throws
 // Fault when the file is missing or cannot be read.
 std::vector<std::string> configuration_file_lines();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/fault.h"
+#include "platform/files.h"
+#include "tests/scratch.h"
 
 namespace vk {
 namespace {
@@ -46,6 +48,33 @@ TEST(ConfigFile, NodeLinesFillTheTableAndBeyond) {
 TEST(ConfigFile, FewerThanFifteenLinesIsAFault) {
   Config c;
   EXPECT_THROW(parse_configuration(lines_with(14), c), Fault);
+}
+
+TEST(ConfigFile, TheUnlockedReaderReadsTheSameAndMeetsNoLock) {
+  testing::ScratchDrive drive;
+  std::string bytes;
+  for (const std::string& line : lines_with(17)) bytes += line + "\r\n";
+  drive.write("VK-MENU.CFG", bytes + "\x1a");
+  Console console(ConsoleOutput::Silent);
+  FakeClock clock({2026, 7, 4, 21, 15, 0});
+  vk::Run shared(console, clock, "/B"), unlocked(console, clock, "/B");
+  read_configuration(shared);
+  {
+    // Held exclusively, as no run of the board holds it: a locking reader
+    // meets the lock, the unlocked one reads on.
+    File held = File::open("VK-MENU.CFG", OpenMode::ReadExclusive);
+    vk::Run locking(console, clock, "/B");
+    EXPECT_THROW(read_configuration(locking), Fault);
+    read_configuration_unlocked(unlocked);
+  }
+  EXPECT_EQ(configuration_lines(unlocked.config), configuration_lines(shared.config));
+  EXPECT_EQ(unlocked.config.node_lines, 2u);
+  EXPECT_EQ(unlocked.config.node_path(2), "line 17");
+  EXPECT_EQ(unlocked.pending_error, "");
+
+  drive.write("VK-MENU.CFG", "only\r\nthree\r\nlines\r\n");
+  EXPECT_THROW(read_configuration_unlocked(unlocked), Fault);
+  EXPECT_EQ(unlocked.pending_error, kConfigMissing);
 }
 
 }  // namespace

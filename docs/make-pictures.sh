@@ -2,12 +2,13 @@
 # Makes the pictures of the manual, docs/pictures/*.png, from a scratch copy
 # of the sample board in examples/board: a menu after its first launch and
 # after several, the statistics bulletin and the usage history after /B, a
-# hello screen, and the settings screen of the configuration editor.
+# hello screen, the settings screen of the configuration editor, and a
+# week's report as a bulletin and as a web page (desktop and phone).
 #
 #   docs/make-pictures.sh [path/to/vk-menu]
 #
 # Default binary: build/vk-menu of this repository. Needs ansilove, faketime,
-# tmux and python3 (the Debian packages of the same names).
+# tmux, python3 and chromium (the Debian packages of the same names).
 # The sample board itself is never changed. Dates are fixed with faketime,
 # so the pictures come out the same on every run.
 set -eu
@@ -17,7 +18,7 @@ repo=$(dirname "$here")
 binary=${1:-"$repo/build/vk-menu"}
 out="$here/pictures"
 
-for tool in ansilove faketime tmux python3; do
+for tool in ansilove faketime tmux python3 chromium; do
   command -v "$tool" >/dev/null 2>&1 || { echo "make-pictures: $tool is needed" >&2; exit 1; }
 done
 if [ ! -x "$binary" ]; then
@@ -110,7 +111,33 @@ run "2026-07-05 04:05:00" /B
 render BULL/BULL12.BBS stat-bulletin.png
 render BULL/BULL50.BBS usage-history.png
 
-# 4. The settings screen of the configuration editor (/O), captured from an
+# 4. A week of play after the bulletins, then the week's report as the
+#    bulletin callers see and as the page the board's web server publishes.
+launch "2026-07-06 18:40:00" 1 "Wren Aldous" SPACE A
+launch "2026-07-06 20:05:00" 2 "Marlow Finch" FANTASY A
+launch "2026-07-07 19:12:00" 1 "Ivy Calder" SPACE C
+launch "2026-07-08 21:30:00" 2 "Otto Brandt" SPACE A
+launch "2026-07-08 22:02:00" 1 "Wren Aldous" SPACE B
+launch "2026-07-09 17:45:00" 2 "Ivy Calder" FANTASY B
+launch "2026-07-10 20:20:00" 1 "Marlow Finch" SPACE A
+launch "2026-07-10 21:48:00" 2 "Tobin Kestrelby" SPACE C
+launch "2026-07-11 19:05:00" 1 "Otto Brandt" FANTASY A
+launch "2026-07-11 20:33:00" 2 "Ivy Calder" SPACE A
+set_caller 1 "Wren Aldous"
+run "2026-07-11 21:00:00" /SPECIAL "[TRADE WARS]" 1
+run "2026-07-11 23:55:00" --report --days 7 --format ans --output "$scratch/WEEK.ANS"
+ansilove -q -t ans -o "$out/report-ans.png" "$scratch/WEEK.ANS"
+echo "docs/pictures/report-ans.png from --report --format ans"
+run "2026-07-11 23:55:00" --report --days 7 --format html --output "$scratch/week.html"
+for shot in html:1100,1500 phone:390,1500; do
+  chromium --headless --no-sandbox --disable-gpu --no-first-run --hide-scrollbars \
+    --proxy-server=127.0.0.1:9 --user-data-dir="$scratch/chromium" \
+    --window-size="${shot#*:}" --screenshot="$out/report-${shot%%:*}.png" \
+    "file://$scratch/week.html" >/dev/null 2>&1
+  echo "docs/pictures/report-${shot%%:*}.png from --report --format html"
+done
+
+# 5. The settings screen of the configuration editor (/O), captured from an
 #    80x25 terminal. tmux gives the screen as UTF-8 text with colour
 #    sequences of its own choosing (such as 107 for a bright background);
 #    ansilove reads code page 437 with classic colour sequences, a bright

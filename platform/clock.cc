@@ -113,6 +113,66 @@ void FakeClock::advance(double seconds) {
   offset_ += seconds;
 }
 
+std::int64_t day_number(int year, int month, int day) {
+  // Counted from 1 March, so that the leap day ends its year.
+  const std::int64_t y = year - (month <= 2 ? 1 : 0);
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int64_t year_of_era = y - era * 400;
+  const std::int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const std::int64_t day_of_era =
+      year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+  return era * 146097 + day_of_era - 719468;
+}
+
+DateTime date_of_day(std::int64_t day) {
+  const std::int64_t z = day + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t day_of_era = z - era * 146097;
+  const std::int64_t year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const std::int64_t day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const std::int64_t mp = (5 * day_of_year + 2) / 153;
+  DateTime date;
+  date.day = static_cast<int>(day_of_year - (153 * mp + 2) / 5 + 1);
+  date.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  date.year = static_cast<int>(year_of_era + era * 400 + (date.month <= 2 ? 1 : 0));
+  return date;
+}
+
+int days_in_month(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+int weekday(std::int64_t day) {
+  // 1970-01-01 was a Thursday.
+  return static_cast<int>(((day % 7) + 7 + 4) % 7);
+}
+
+std::string iso_date(std::int64_t day) {
+  const DateTime d = date_of_day(day);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return buf;
+}
+
+std::optional<std::int64_t> read_iso_date(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  int value[3] = {0, 0, 0};
+  const size_t starts[3] = {0, 5, 8}, widths[3] = {4, 2, 2};
+  for (int f = 0; f < 3; ++f) {
+    for (size_t i = starts[f]; i < starts[f] + widths[f]; ++i) {
+      if (text[i] < '0' || text[i] > '9') return std::nullopt;
+      value[f] = value[f] * 10 + (text[i] - '0');
+    }
+  }
+  if (value[2] < 1 || value[2] > days_in_month(value[0], value[1])) return std::nullopt;
+  return day_number(value[0], value[1], value[2]);
+}
+
 void timed_wait(Clock& clock, int seconds) {
   if (seconds <= 0) return;
   double target = clock.seconds_since_midnight() + seconds;

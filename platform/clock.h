@@ -3,7 +3,10 @@
 // shifted or sped-up clock with faketime.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vk {
 
@@ -53,6 +56,21 @@ class FakeClock : public Clock {
   double offset_ = 0;  // seconds since base_
   double slept_ = 0;
 };
+
+// Days of the Gregorian calendar as numbers, so that periods are counted
+// and compared as whole numbers: day 0 is 1970-01-01.
+std::int64_t day_number(int year, int month, int day);
+// The date of a day number (the time of day 00:00:00).
+DateTime date_of_day(std::int64_t day);
+// Days in the month (28 to 31); 0 for a month outside 1 to 12.
+int days_in_month(int year, int month);
+// 0 for Sunday up to 6 for Saturday.
+int weekday(std::int64_t day);
+// "YYYY-MM-DD".
+std::string iso_date(std::int64_t day);
+// The day of "YYYY-MM-DD" (four digits, two, two, a date of the calendar);
+// nothing for any other text.
+std::optional<std::int64_t> read_iso_date(std::string_view text);
 
 // Returns after `seconds` of wall-clock time, keeping the midnight rule: a
 // target past midnight first waits for the clock to pass midnight.

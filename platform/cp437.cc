@@ -266,6 +266,18 @@ constexpr std::string_view kCp437[256] = {
 
 }  // namespace
 
+std::string cp437_text_to_utf8(std::string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (unsigned char ch : text) {
+    if (ch >= 32 && ch < 127)
+      utf8 += static_cast<char>(ch);
+    else
+      utf8 += kCp437[ch];
+  }
+  return utf8;
+}
+
 std::string_view cp437_to_utf8(unsigned char ch) {
   return kCp437[ch];
 }

@@ -774,18 +774,40 @@ int move_file(std::string_view source, std::string_view destination) {
   return move_placed(source, destination).code;
 }
 
-void replace_file(std::string_view dos_path, std::string_view bytes) {
-  HostPath dst = resolve_dos_path(dos_path);
+namespace {
+
+// Replaces the file at the host path `host` (named `name` in messages)
+// with `bytes`, whole.
+void replace_at(const std::string& host, bool exists, std::string_view name,
+                std::string_view bytes) {
   std::string target;
-  if (Placed refused = placement_target(dst.host, target); refused.code != 0)
-    throw Fault(refused.code, "cannot replace", dos_path, refused.reason);
-  if (dst.exists && held_exclusively_elsewhere(target))
-    fail_errno(EWOULDBLOCK, "cannot replace", dos_path);
+  if (Placed refused = placement_target(host, target); refused.code != 0)
+    throw Fault(refused.code, "cannot replace", name, refused.reason);
+  if (exists && held_exclusively_elsewhere(target)) fail_errno(EWOULDBLOCK, "cannot replace", name);
   Placed placed = install(
       target, [bytes](int out) { return write_once(out, bytes.data(), bytes.size()); }, nullptr);
   if (placed.code != 0)
-    throw Fault(placed.code, "cannot replace", dos_path,
-                placed.reason + "; it keeps its former contents");
+    throw Fault(placed.code, exists ? "cannot replace" : "cannot write", name,
+                placed.reason + (exists ? "; it keeps its former contents" : ""));
+}
+
+}  // namespace
+
+void replace_file(std::string_view dos_path, std::string_view bytes) {
+  HostPath dst = resolve_dos_path(dos_path);
+  replace_at(dst.host, dst.exists, dos_path, bytes);
+}
+
+void replace_host_file(std::string_view host_path, std::string_view bytes) {
+  if (host_path.empty()) throw Fault(kFileNotFound, "cannot write a file: no file name is given");
+  const std::string host(host_path);
+  struct stat st;
+  replace_at(host, ::lstat(host.c_str(), &st) == 0, host_path, bytes);
+}
+
+void write_standard_output(std::string_view bytes) {
+  if (int err = write_once(STDOUT_FILENO, bytes.data(), bytes.size()); err != 0)
+    fail_errno(err, "cannot write", "the standard output");
 }
 
 void delete_file(std::string_view dos_path) {

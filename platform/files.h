@@ -10,6 +10,13 @@
 // regular file, a symbolic link is followed only when it belongs to the user
 // the program runs as (or the superuser), reads and lines are bounded, and
 // temporaries have unique names and are created exclusively.
+//
+// A job that only reads the board (the report) takes no lock of any kind:
+// neither the node lock nor a sharing lock here. It reads through
+// LineReader (line_reader.h), which opens without flock. That is safe
+// because the storage files and VK-MENU.CFG are only ever replaced whole
+// and the log only appended to, and it means no launch or bulletin run
+// ever meets such a reader as a sharing conflict.
 #pragma once
 
 #include <cstdint>
@@ -164,6 +171,16 @@ class Replacement {
 // Replaces the file (or creates it) with exactly `bytes`, whole, in the way
 // copy_file does. Throws Fault when it cannot; the file is then untouched.
 void replace_file(std::string_view dos_path, std::string_view bytes);
+
+// The same for a file named by a host path (a Linux path as a sysop types
+// it, relative to the current directory or absolute), whose name is kept
+// exactly as given. Throws Fault naming the path when it cannot; the file
+// is then untouched.
+void replace_host_file(std::string_view host_path, std::string_view bytes);
+
+// Writes the bytes to the program's standard output. Throws Fault when the
+// output cannot take them (a full disk, a closed pipe).
+void write_standard_output(std::string_view bytes);
 
 // Erases the file. Throws Fault when it is missing or cannot be erased.
 void delete_file(std::string_view dos_path);

@@ -254,6 +254,28 @@ TEST(MoveFile, CopiesAcrossFileSystems) {
   std::filesystem::remove_all(other);
 }
 
+TEST(ReplaceHostFile, KeepsTheNameAsGivenAndReplacesWhole) {
+  testing::ScratchDrive drive;
+  drive.mkdir("www");
+  // A Linux name: neither made capitals nor cut to 8.3.
+  replace_host_file(drive.host("www/doors-this-week.html"), "first");
+  EXPECT_EQ(drive.read("www/doors-this-week.html"), "first");
+  replace_host_file("www/doors-this-week.html", "second, longer");  // relative to here
+  EXPECT_EQ(drive.read("www/doors-this-week.html"), "second, longer");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.host("www")),
+                          std::filesystem::directory_iterator()),
+            1);  // no temporary left beside it
+  for (const std::string& bad : {drive.host("nowhere/x.html"), drive.host("www"), std::string()}) {
+    try {
+      replace_host_file(bad, "x");
+      ADD_FAILURE() << bad << " written";
+    } catch (const Fault& f) {
+      EXPECT_NE(std::string(f.what()).find(bad), std::string::npos) << f.what();
+    }
+  }
+  EXPECT_EQ(drive.read("www/doors-this-week.html"), "second, longer");
+}
+
 TEST(DeleteFile, MissingFileIsAFault) {
   testing::ScratchDrive drive;
   drive.write("D.TXT", "x");

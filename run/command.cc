@@ -1,5 +1,6 @@
 #include "run/command.h"
 
+#include "platform/clock.h"
 #include "run/text.h"
 
 namespace vk {
@@ -51,6 +52,75 @@ LaunchWords launch_words(std::string_view tail, bool special) {
   return words;
 }
 
+// A whole number from 1 to 99,999,999, written in digits only.
+std::optional<long> positive_number(std::string_view text) {
+  if (text.empty() || text.size() > 8) return std::nullopt;
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1) return std::nullopt;
+  return value;
+}
+
+struct FormatName {
+  std::string_view name;
+  ReportFormat format;
+};
+
+constexpr FormatName kFormats[] = {{"text", ReportFormat::Text},
+                                   {"json", ReportFormat::Json},
+                                   {"html", ReportFormat::Html},
+                                   {"ans", ReportFormat::Ans}};
+
+// Reads one option of --report and its value into `report`; returns what
+// is wrong with the value, or nothing.
+std::string report_option(std::string_view option, std::string_view value, ReportOptions& report) {
+  const std::string named = std::string(option) + " " + std::string(value);
+  if (option == "--days" || option == "--top") {
+    std::optional<long> n = positive_number(value);
+    if (!n) return named + ": give a whole number of at least 1";
+    if (option == "--days")
+      report.days = *n;
+    else
+      report.top = *n;
+  } else if (option == "--since" || option == "--until") {
+    std::optional<std::int64_t> day = read_iso_date(value);
+    if (!day) return named + ": give a date of the calendar as YYYY-MM-DD";
+    (option == "--since" ? report.since : report.until) = *day;
+  } else if (option == "--format") {
+    for (const FormatName& f : kFormats)
+      if (value == f.name) {
+        report.format = f.format;
+        return "";
+      }
+    return named + ": the formats are text, json, html and ans";
+  } else if (option == "--output") {
+    if (value.empty()) return "--output needs a file name";
+    if (value == "-")
+      report.output.reset();  // standard output, as "-" names it for most tools
+    else
+      report.output = std::string(value);
+  }
+  return "";
+}
+
+bool is_report_option(std::string_view option) {
+  for (std::string_view o : {"--days", "--since", "--until", "--top", "--format", "--output"})
+    if (option == o) return true;
+  return false;
+}
+
+// What is wrong with the report options taken together; nothing when right.
+std::string report_combination(const ReportOptions& report) {
+  if (report.days && report.since) return "--days and --since cannot be given together";
+  if (report.until && !report.since) return "--until needs --since";
+  if (report.since && report.until && *report.until < *report.since)
+    return "--until " + iso_date(*report.until) + " is before --since " + iso_date(*report.since);
+  return "";
+}
+
 }  // namespace
 
 Command read_command(std::string_view command_tail) {
@@ -74,7 +144,9 @@ Command read_command_line(const std::vector<std::string>& args) {
   Options options;
   size_t at = 0;
   std::string problem;
-  bool help = false, version = false;
+  bool help = false, version = false, report = false;
+  std::string report_only;  // the first report option seen
+  ReportOptions report_options;
   for (; at < args.size() && args[at].starts_with("-"); ++at) {
     const std::string& option = args[at];
     auto value = [&](std::optional<std::string>& into) {
@@ -94,16 +166,40 @@ Command read_command_line(const std::vector<std::string>& args) {
       value(options.drop_file);
     } else if (option == "--user") {
       value(options.user);
+    } else if (option == "--report") {
+      report = true;
+    } else if (is_report_option(option)) {
+      if (report_only.empty()) report_only = option;
+      std::optional<std::string> given;
+      value(given);
+      if (given) {
+        std::string wrong = report_option(option, *given, report_options);
+        if (problem.empty()) problem = wrong;
+      }
     } else if (problem.empty()) {
       problem = "unknown option " + option;
     }
   }
+  if (problem.empty() && report) {
+    if (options.drop_file || options.user)
+      problem = "--dropfile and --user belong to a launch, not to --report";
+    else if (at < args.size())
+      problem = "--report takes no command words: " + args[at];
+    else
+      problem = report_combination(report_options);
+  }
+  if (problem.empty() && !report && !report_only.empty())
+    problem = report_only + " belongs to --report";
   Command command;
   if (help || version) {
     command.job = help ? Job::Help : Job::Version;
   } else if (!problem.empty()) {
     command.job = Job::UsageError;
     command.usage_problem = problem;
+  } else if (report) {
+    command.job = Job::Report;
+    command.text = "--REPORT";
+    command.report = report_options;
   } else {
     std::string tail;
     for (size_t i = at; i < args.size(); ++i) {

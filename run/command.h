@@ -3,6 +3,7 @@
 // reads the command-line text again.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ enum class Job {
   ConfigureHome,   // /C: configure from the board's home directory
   ConfigureHere,   // /O: configure anywhere, menus from LiveCat's menu list
   Upgrade,         // /U: upgrade an older configuration file
+  Report,          // --report: figures of the totals files and the log, read only
   Help,            // -h, --help
   Version,         // -V, --version
   UsageError,      // an option the program does not know, or one missing its value
@@ -44,6 +46,22 @@ struct Options {
   std::optional<std::string> user;       // --user NAME: the caller's name, given directly
 };
 
+enum class ReportFormat { Text, Json, Html, Ans };
+
+// The options of --report. A period is --days, or --since with an optional
+// --until; with neither, the last kDefaultReportDays days.
+struct ReportOptions {
+  std::optional<long> days;           // --days N: the last N days, today included
+  std::optional<std::int64_t> since;  // --since YYYY-MM-DD, as a day number
+  std::optional<std::int64_t> until;  // --until YYYY-MM-DD (needs --since)
+  long top = 10;                      // --top N: places in each of the period's rankings
+  ReportFormat format = ReportFormat::Text;
+  std::optional<std::string> output;  // --output FILE: a Linux path; without it (or
+                                      // with "-"), standard output
+};
+
+inline constexpr long kDefaultReportDays = 7;
+
 struct Command {
   Job job = Job::None;
   // The command line as the command-line box shows it: leading and trailing
@@ -52,6 +70,8 @@ struct Command {
   // Set for Job::Launch and Job::SpecialLaunch.
   LaunchWords launch;
   Options options;
+  // Set for Job::Report.
+  ReportOptions report;
   // For Job::UsageError: what is wrong, for the usage line.
   std::string usage_problem;
 
@@ -76,12 +96,17 @@ Command read_command(std::string_view command_tail);
 // argument belongs to the command, which read_command reads from them joined
 // by blanks. -h and --help, -V and --version win over everything else; an
 // unknown option, or --dropfile or --user without a value, gives
-// Job::UsageError.
+// Job::UsageError. --report is a job of its own: it takes the report's
+// options and no command words, and a value it cannot use (a date that is
+// no date, a number below 1, an unknown format, --days with --since, a
+// report option without --report) is a usage error.
 Command read_command_line(const std::vector<std::string>& args);
 
 // The usage line printed for a usage error.
 inline constexpr std::string_view kUsageLine =
     "usage: vk-menu [-q] [--dropfile PATH | --user NAME] MENU LETTER NODE | "
-    "/SPECIAL [NAME] NODE | /A | /B | /ZERO | /C | /O | /U";
+    "/SPECIAL [NAME] NODE | /A | /B | /ZERO | /C | /O | /U | "
+    "--report [--days N | --since DATE [--until DATE]] [--top N] "
+    "[--format text|json|html|ans] [--output FILE]";
 
 }  // namespace vk

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
+
 namespace vk {
 namespace {
 
@@ -47,6 +49,62 @@ TEST(Command, OnlyLaunchesCarryWords) {
   Command special = read_command("/SPECIAL [TRADE,WARS] 3");
   EXPECT_EQ(special.launch.door, "TRADE,WARS");
   EXPECT_EQ(special.launch.node_number, "3");
+}
+
+TEST(CommandLine, ReportOptionsAreReadOrRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* problem;  // empty: a report
+  } cases[] = {
+      {{"--report"}, ""},
+      {{"--report", "--days", "7", "--top", "3", "--format", "json"}, ""},
+      {{"--format", "html", "--report", "--since", "2026-06-01", "--until", "2026-06-30"}, ""},
+      {{"--report", "--since", "2026-06-01", "--output", "-"}, ""},
+      {{"--report", "--days", "0"}, "--days 0: give a whole number of at least 1"},
+      {{"--report", "--days", "-3"}, "--days -3: give a whole number"},
+      {{"--report", "--days", "7x"}, "--days 7x: give a whole number"},
+      {{"--report", "--top", "0"}, "--top 0: give a whole number"},
+      {{"--report", "--top"}, "--top needs a value"},
+      {{"--report", "--since", "2026-02-30"}, "--since 2026-02-30: give a date of the calendar"},
+      {{"--report", "--since", "06/01/2026"}, "--since 06/01/2026: give a date"},
+      {{"--report", "--format", "pdf"}, "--format pdf: the formats are text, json, html and ans"},
+      {{"--report", "--format", "JSON"}, "--format JSON: the formats are"},
+      {{"--report", "--days", "7", "--since", "2026-06-01"}, "--days and --since cannot be given"},
+      {{"--report", "--until", "2026-06-01"}, "--until needs --since"},
+      {{"--report", "--since", "2026-06-02", "--until", "2026-06-01"},
+       "--until 2026-06-01 is before --since 2026-06-02"},
+      {{"--report", "--output", ""}, "--output needs a file name"},
+      {{"--report", "/B"}, "--report takes no command words: /B"},
+      {{"--report", "--user", "ANN"}, "--dropfile and --user belong to a launch"},
+      {{"--days", "7", "/B"}, "--days belongs to --report"},
+      {{"--output", "x.txt", "SPACE", "A", "1"}, "--output belongs to --report"},
+  };
+  for (const Case& c : cases) {
+    const Command command = read_command_line(c.args);
+    std::string words;
+    for (const std::string& w : c.args) words += w + " ";
+    if (*c.problem == 0) {
+      EXPECT_EQ(command.job, Job::Report) << words << command.usage_problem;
+    } else {
+      EXPECT_EQ(command.job, Job::UsageError) << words;
+      EXPECT_EQ(command.usage_problem.rfind(c.problem, 0), 0u) << words << command.usage_problem;
+    }
+  }
+  const ReportOptions plain = read_command_line({"--report"}).report;
+  EXPECT_FALSE(plain.days || plain.since || plain.until || plain.output);
+  EXPECT_EQ(plain.top, 10);
+  EXPECT_EQ(plain.format, ReportFormat::Text);
+  const ReportOptions full =
+      read_command_line({"-q", "--report", "--since", "2026-06-01", "--until", "2026-06-30",
+                         "--top", "25", "--format", "ans", "--output", "/srv/www/doors.ans"})
+          .report;
+  EXPECT_EQ(full.since, read_iso_date("2026-06-01"));
+  EXPECT_EQ(full.until, read_iso_date("2026-06-30"));
+  EXPECT_EQ(full.top, 25);
+  EXPECT_EQ(full.format, ReportFormat::Ans);
+  EXPECT_EQ(full.output, "/srv/www/doors.ans");
+  EXPECT_EQ(read_command_line({"--report", "--days", "30"}).report.days, 30);
+  EXPECT_EQ(read_command_line({"--report", "--days", "7", "-h"}).job, Job::Help);
 }
 
 }  // namespace

@@ -85,6 +85,13 @@ Count Count::read(std::string_view text) {
   return count;
 }
 
+std::optional<std::int64_t> Count::small_whole() const {
+  if (!fraction_.empty() || whole_.size() > 18) return std::nullopt;
+  std::int64_t value = 0;
+  for (char digit : whole_) value = value * 10 + (digit - '0');
+  return negative_ ? -value : value;
+}
+
 std::string Count::text() const {
   std::string text = negative_ ? "-" : "";
   text += whole_.empty() ? "0" : whole_;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <compare>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,11 @@ class Count {
   static Count read(std::string_view text);
 
   bool is_whole() const { return fraction_.empty(); }
+
+  // The count as a machine number when it is whole and has at most 18
+  // digits (every count a board really holds); nothing otherwise. Long
+  // lists compare and add these, and keep the exact path for the rest.
+  std::optional<std::int64_t> small_whole() const;
 
   // The decimal text: "-" for a count below 0, the whole digits ("0" when
   // there are none), then "." and the fraction when there is one. No

@@ -172,4 +172,20 @@ TEST(CountText, NeverWritesAnExponent) {
 }
 
 }  // namespace
+TEST(Count, SmallWholeCountsAreMachineNumbers) {
+  struct Case {
+    const char* text;
+    std::optional<std::int64_t> value;
+  } cases[] = {{"0", 0},
+               {"  42", 42},
+               {"-7", -7},
+               {"007", 7},
+               {"abc", 0},
+               {"2.5", std::nullopt},
+               {"2.0", 2},
+               {"999999999999999999", 999999999999999999},
+               {"1000000000000000000", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(Count::read(c.text).small_whole(), c.value) << c.text;
+}
+
 }  // namespace vk

@@ -75,7 +75,9 @@ class Dispatcher {
       case Job::Help:
       case Job::Version:
       case Job::UsageError:
-        // Answered before a run starts; nothing of the board is touched.
+      case Job::Report:
+        // Answered before a run starts; nothing of the board is touched (the
+        // report reads it, without the lock, outside the dispatcher).
         return;
       case Job::Launch:
       case Job::SpecialLaunch:

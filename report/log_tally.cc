@@ -1,0 +1,214 @@
+#include "report/log_tally.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "board/totals_order.h"
+
+namespace vk {
+
+namespace {
+
+// A hash of a key's words.
+template <std::size_t Words>
+std::size_t hash_of(const std::uint64_t* words) {
+  std::uint64_t h = 0x9e3779b97f4a7c15u;
+  for (std::size_t w = 0; w < Words; ++w) h = (h ^ words[w] ^ (h >> 31)) * 0xbf58476d1ce4e5b9u;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+// For a name of n bytes (the index), the bytes of each of four words that
+// belong to it.
+constexpr std::array<std::array<std::uint64_t, 4>, 33> kNameMasks = [] {
+  std::array<std::array<std::uint64_t, 4>, 33> masks{};
+  for (std::size_t n = 0; n <= 32; ++n)
+    for (std::size_t w = 0; w < 4; ++w) {
+      const std::size_t kept = n > 8 * w ? std::min<std::size_t>(8, n - 8 * w) : 0;
+      masks[n][w] = kept == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * kept)) - 1;
+    }
+  return masks;
+}();
+
+}  // namespace
+
+template <std::size_t KeyBytes>
+typename NameTable<KeyBytes>::Key NameTable<KeyBytes>::key(std::string_view name) {
+  name = name.substr(0, KeyBytes - 1);
+  unsigned char bytes[KeyBytes] = {};
+  std::memcpy(bytes, name.data(), name.size());
+  bytes[KeyBytes - 1] = static_cast<unsigned char>(name.size());
+  Key key;
+  std::memcpy(key.words, bytes, KeyBytes);
+  key.hash = hash_of<kWords>(key.words);
+  return key;
+}
+
+template <std::size_t KeyBytes>
+typename NameTable<KeyBytes>::Key NameTable<KeyBytes>::key_in_place(const char* at,
+                                                                    std::size_t length) {
+  static_assert(KeyBytes <= 32);
+  if constexpr (std::endian::native != std::endian::little) {
+    return key(std::string_view(at, length));
+  } else {
+    length = std::min(length, KeyBytes - 1);
+    Key key;
+    std::memcpy(key.words, at, KeyBytes);  // whole words, no copy of varying length
+    for (std::size_t w = 0; w < kWords; ++w) key.words[w] &= kNameMasks[length][w];
+    key.words[kWords - 1] |= std::uint64_t{length} << 56;  // the last byte
+    key.hash = hash_of<kWords>(key.words);
+    return key;
+  }
+}
+
+template <std::size_t KeyBytes>
+typename NameTable<KeyBytes>::Slot& NameTable<KeyBytes>::find(const Key& key) {
+  // Grown at seven tenths full: the callers of a large board stay within
+  // the processor's second-level cache.
+  if (10 * (names_.size() + 1) > 7 * slots_.size()) grow();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
+    Slot& slot = slots_[at];
+    if (slot.number == 0) {
+      std::copy_n(key.words, kWords, slot.key);
+      slot.number = static_cast<std::uint32_t>(names_.size()) + 1;
+      char bytes[KeyBytes];
+      std::memcpy(bytes, key.words, KeyBytes);
+      names_.emplace_back(bytes, static_cast<unsigned char>(bytes[KeyBytes - 1]));
+      return slot;
+    }
+    bool same = true;
+    for (std::size_t w = 0; w < kWords; ++w) same &= slot.key[w] == key.words[w];
+    if (same) return slot;
+  }
+}
+
+template <std::size_t KeyBytes>
+void NameTable<KeyBytes>::grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.number == 0) continue;
+    std::size_t at = hash_of<kWords>(slot.key) & mask;
+    while (slots_[at].number != 0) at = (at + 1) & mask;
+    slots_[at] = slot;
+  }
+}
+
+template <std::size_t KeyBytes>
+std::vector<std::uint32_t> NameTable<KeyBytes>::launches() const {
+  std::vector<std::uint32_t> by_number(names_.size());
+  for (const Slot& slot : slots_)
+    if (slot.number != 0) by_number[slot.number - 1] = slot.launches;
+  return by_number;
+}
+
+template class NameTable<24>;
+template class NameTable<32>;
+
+LogTally::LogTally(Period period)
+    : period_(period),
+      per_day_(static_cast<std::size_t>(std::max<std::int64_t>(period.days(), 0))) {}
+
+void LogTally::widen_rows() {
+  // More doors or more callers than the rows hold double the room.
+  const std::size_t lines = std::bit_ceil(static_cast<std::size_t>(doors_.size()) / 512 + 1);
+  const std::size_t capacity =
+      std::max<std::size_t>({1024, row_capacity_, std::bit_ceil(std::size_t{callers_.size()})});
+  if (lines == row_lines_ && capacity == row_capacity_) return;
+  std::vector<Line> rows(lines * capacity, Line{});
+  for (std::size_t c = 0; c < row_capacity_; ++c)
+    std::copy_n(rows_.begin() + static_cast<std::ptrdiff_t>(c * row_lines_), row_lines_,
+                rows.begin() + static_cast<std::ptrdiff_t>(c * lines));
+  rows_ = std::move(rows);
+  row_lines_ = lines;
+  row_capacity_ = capacity;
+}
+
+void LogTally::add_line(std::string_view text, bool ended) {
+  if (!ended) {
+    if (text != "\x1a") ++counts_.partial;
+    return;
+  }
+  const std::optional<LogFields> fields = LogFields::parse(text);
+  const std::optional<std::int64_t> day = fields ? dates_.day(fields->date) : std::nullopt;
+  const std::optional<int> hour = day ? log_hour(fields->time) : std::nullopt;
+  if (!hour) {
+    ++counts_.damaged;
+    return;
+  }
+  ++counts_.records;
+  if (*day < period_.first || *day > period_.last) return;
+  ++counts_.in_period;
+  ++per_day_[static_cast<std::size_t>(*day - period_.first)];
+  ++per_hour_[static_cast<std::size_t>(*hour)];
+
+  // Each name stands in its column of the 78-character record, with room
+  // after it for a whole key.
+  auto& door =
+      doors_.find(NameTable<kDoorKey>::key_in_place(fields->door.data(), fields->door.size()));
+  auto& caller =
+      callers_.find(NameTable<24>::key_in_place(fields->player.data(), fields->player.size()));
+  ++door.launches;
+  ++caller.launches;
+  const std::size_t d = door.number - 1, c = caller.number - 1;
+  if (d / 512 + 1 > row_lines_ || c >= row_capacity_) widen_rows();
+  row_word(c, d / 64) |= std::uint64_t{1} << (d % 64);
+}
+
+namespace {
+
+// The numbers of the names that take a place, best first, at most `top`.
+template <typename Table>
+std::vector<std::uint32_t> ranking(const Table& names, const std::vector<std::int64_t>& launches,
+                                   long top, std::string_view sysop_name) {
+  std::vector<std::uint32_t> order;
+  for (std::uint32_t n = 0; n < names.size(); ++n)
+    if (takes_rank(names.name(n), sysop_name)) order.push_back(n);
+  auto better = [&](std::uint32_t a, std::uint32_t b) {
+    if (launches[a] != launches[b]) return launches[a] > launches[b];
+    return names.name(a) < names.name(b);
+  };
+  const std::size_t kept = std::min(order.size(), static_cast<std::size_t>(std::max(top, 0L)));
+  std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(),
+                    better);
+  order.resize(kept);
+  return order;
+}
+
+template <typename Table>
+std::vector<std::int64_t> launches_of(const Table& names) {
+  const std::vector<std::uint32_t> counted = names.launches();
+  return std::vector<std::int64_t>(counted.begin(), counted.end());
+}
+
+}  // namespace
+
+PeriodFigures LogTally::figures(long top, std::string_view sysop_name) const {
+  PeriodFigures f;
+  f.period = period_;
+  f.launches = counts_.in_period;
+  f.callers = callers_.size();
+  f.doors = doors_.size();
+  f.per_day = per_day_;
+  f.per_hour = per_hour_;
+
+  std::vector<std::int64_t> door_callers(doors_.size(), 0);
+  for (std::size_t c = 0; c < callers_.size(); ++c)
+    for (std::size_t w = 0; w < 8 * row_lines_; ++w)
+      for (std::uint64_t bits = row_word(c, w); bits != 0; bits &= bits - 1)
+        ++door_callers[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+
+  const std::vector<std::int64_t> door_launches = launches_of(doors_);
+  long rank = 0;
+  for (std::uint32_t door : ranking(doors_, door_launches, top, sysop_name))
+    f.top_doors.push_back({++rank, doors_.name(door), door_launches[door], door_callers[door]});
+  const std::vector<std::int64_t> caller_launches = launches_of(callers_);
+  rank = 0;
+  for (std::uint32_t caller : ranking(callers_, caller_launches, top, sysop_name))
+    f.top_callers.push_back({++rank, callers_.name(caller), caller_launches[caller]});
+  return f;
+}
+
+}  // namespace vk
