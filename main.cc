@@ -11,7 +11,6 @@
 #include "launch/launch_run.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/fault.h"
 #include "report/report_run.h"
 #include "run/command.h"
 #include "run/dispatch.h"
@@ -26,25 +25,6 @@ constexpr int kUsage = 2;
 
 void say_error(const vk::Command& command, const std::string& text) {
   if (!command.options.quiet) std::fprintf(stderr, "vk-menu: %s\n", text.c_str());
-}
-
-// The report reads the board without the lock and draws no screen, so it
-// runs outside the dispatcher and writes nothing to the error log: a fault
-// is said once, on standard error, with what to do about it.
-int report(const vk::Command& command) {
-  vk::Console silent(vk::ConsoleOutput::Silent, STDOUT_FILENO, -1);
-  vk::SystemClock clock;
-  vk::Run run(silent, clock, command);
-  try {
-    vk::read_configuration_unlocked(run);
-    vk::report_run(run);
-    return 0;
-  } catch (const vk::Fault& fault) {
-    say_error(command, run.pending_error.empty()
-                           ? fault.what()
-                           : std::string(fault.what()) + "; " + run.pending_error);
-    return kFailed;
-  }
 }
 
 }  // namespace
@@ -63,15 +43,14 @@ int main(int argc, char** argv) {
       say_error(command, command.usage_problem);
       if (!command.options.quiet) std::fprintf(stderr, "%s\n", vk::kUsageLine.data());
       return kUsage;
-    case vk::Job::Report:
-      return report(command);
     default:
       break;
   }
 
   // Hosts run door scripts with the caller's connection as standard output:
   // --quiet keeps the run's screen and transcript from reaching the caller.
-  const bool quiet = command.options.quiet;
+  // The report writes its own output and draws no screen.
+  const bool quiet = command.options.quiet || command.job == vk::Job::Report;
   vk::Console console(quiet ? vk::ConsoleOutput::Silent : vk::Console::detect(STDOUT_FILENO),
                       STDOUT_FILENO, quiet ? -1 : STDERR_FILENO);
   vk::SystemClock clock;
@@ -83,6 +62,10 @@ int main(int argc, char** argv) {
   jobs.bulletins = vk::bulletin_run;
   jobs.configure = vk::configure_on_terminal;
   jobs.check_terminal = vk::check_editor_terminal;
+  jobs.report = [](vk::Run& r) {
+    vk::read_configuration_unlocked(r);
+    vk::report_run(r);
+  };
   const vk::Outcome outcome = vk::run_program(run, jobs);
 
   if (command.job == vk::Job::Launch || command.job == vk::Job::SpecialLaunch) return 0;

@@ -24,18 +24,15 @@ class Dispatcher {
     try {
       dispatch();
     } catch (const Fault& fault) {
-      if (fault.code() == kRefused)
-        refuse(fault);
-      else
-        error_exit(fault);
+      end_on(fault);
     } catch (const std::bad_alloc&) {
       // Whatever a run meets (a file far larger than any it reads, memory
       // running out), it ends through the error exit: logged, cleaned up.
-      error_exit(Fault(kTooLarge, "out of memory"));
+      end_on(Fault(kTooLarge, "out of memory"));
     } catch (const std::exception& e) {
-      error_exit(Fault(kGeneralFailure, std::string("unexpected failure: ") + e.what()));
+      end_on(Fault(kGeneralFailure, std::string("unexpected failure: ") + e.what()));
     } catch (...) {
-      error_exit(Fault(kGeneralFailure, "unexpected failure"));
+      end_on(Fault(kGeneralFailure, "unexpected failure"));
     }
     run_.console.finish();
     return outcome_;
@@ -43,6 +40,11 @@ class Dispatcher {
 
  private:
   void dispatch() {
+    if (run_.command.job == Job::Report) {
+      // Read only: no lock, no screen, no transcript, no error log.
+      jobs_.report(run_);
+      return;
+    }
     if (jobs_.check_terminal && opens_editor()) jobs_.check_terminal(run_);
     run_.console.transcript(transcript_heading(run_.clock.now(), run_.command.text));
     title_banner(run_.console);
@@ -75,10 +77,10 @@ class Dispatcher {
       case Job::Help:
       case Job::Version:
       case Job::UsageError:
-      case Job::Report:
-        // Answered before a run starts; nothing of the board is touched (the
-        // report reads it, without the lock, outside the dispatcher).
+        // Answered before a run starts; nothing of the board is touched.
         return;
+      case Job::Report:
+        return;  // done above
       case Job::Launch:
       case Job::SpecialLaunch:
       case Job::PlainBulletins:
@@ -111,6 +113,23 @@ class Dispatcher {
     } catch (const Fault& second) {
       run_.console.error_line("The error log could not be written: " + std::string(second.what()));
     }
+  }
+
+  void end_on(const Fault& fault) {
+    if (run_.command.job == Job::Report)
+      reading_failed(fault);
+    else if (fault.code() == kRefused)
+      refuse(fault);
+    else
+      error_exit(fault);
+  }
+
+  // A read-only job that failed has nothing to clean up and no screen: what
+  // failed and what to do go back to the caller for standard error.
+  void reading_failed(const Fault& fault) {
+    std::string text = fault.what();
+    if (!run_.pending_error.empty()) text += "; " + run_.pending_error;
+    outcome_ = {true, text, ""};
   }
 
   void say(std::string_view line) {

@@ -29,6 +29,9 @@ struct Jobs {
   std::function<void(Run&, const LockHold& lock)> bulletins;
   // /C, /O or /U, as run.command says.
   std::function<void(Run&)> configure;
+  // --report: reads the board without any lock and writes the report;
+  // its faults go back in the Outcome, with nothing logged.
+  std::function<void(Run&)> report;
   // Called for /C, /O and /U before anything is drawn; throws Fault with
   // kRefused when the editor cannot be shown here. May be left empty.
   std::function<void(Run&)> check_terminal;
