@@ -13,7 +13,7 @@ std::string logged_door_name(std::string_view entry_or_name, bool special) {
 }
 
 void append_log_record(Run& run, const LogRecord& record) {
-  File log = File::open(run.livecat(kActivityLog), OpenMode::AppendPlain);
+  File log = open_retrying(run, run.livecat(kActivityLog), OpenMode::AppendPlain);
   log.drop_partial_record(kLogRecord, "\r\n");
   log.write(record.format());
   log.close();

@@ -91,7 +91,7 @@ std::vector<std::string> report_lines(std::string_view path, const NewestRecords
 }
 
 void refresh_recent_activity(Run& run) {
-  File log = File::open(run.livecat(kActivityLog), OpenMode::BinaryPlain);
+  File log = open_retrying(run, run.livecat(kActivityLog), OpenMode::BinaryPlain);
   std::int64_t length = whole_log_length(log);
   if (log_record_count(length) <= 5) {
     log.close();

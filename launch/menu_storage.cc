@@ -20,7 +20,7 @@ std::string menu_path(const Run& run, std::string_view menu_name, MenuFile file)
 // each with the given description.
 void write_storage_from_work(const Run& run, const std::string& storage_name,
                              std::string_view description) {
-  File work = File::open(run.livecat(kWorkFileRead), OpenMode::ReadExclusive);
+  File work = open_retrying(run, run.livecat(kWorkFileRead), OpenMode::ReadExclusive);
   std::string bytes;
   while (!work.at_end()) {
     WorkLine line = WorkLine::parse(work.read_line());
@@ -28,15 +28,15 @@ void write_storage_from_work(const Run& run, const std::string& storage_name,
   }
   work.close();
   // Replaced whole: a reader or a reset node never leaves a torn storage file.
-  replace_file(storage_name, bytes);
+  replace_retrying(run, storage_name, bytes);
 }
 
 }  // namespace
 
 void read_menu_image(const Run& run, std::string_view menu_name) {
-  File image =
-      File::open(menu_path(run, menu_name, MenuFile::Image), OpenMode::Binary, kMaxMenuImage);
-  File work = File::open(run.livecat(kWorkFileWritten), OpenMode::WriteExclusive);
+  File image = open_retrying(run, menu_path(run, menu_name, MenuFile::Image), OpenMode::Binary,
+                             kMaxMenuImage);
+  File work = open_retrying(run, run.livecat(kWorkFileWritten), OpenMode::WriteExclusive);
   for (const WorkLine& line : menu_entries(image.read_all())) work.write_line(line.format());
   work.close();
   image.close();
@@ -51,8 +51,8 @@ void verify_menu_storage(const Run& run, std::string_view menu_name) {
 void compare_menu_storage(const Run& run, std::string_view menu_name) {
   std::string storage_name = menu_path(run, menu_name, MenuFile::Storage);
   if (!file_exists(storage_name)) return;
-  File storage = File::open(storage_name, OpenMode::ReadExclusive);
-  File work = File::open(run.livecat(kWorkFileRead), OpenMode::ReadExclusive);
+  File storage = open_retrying(run, storage_name, OpenMode::ReadExclusive);
+  File work = open_retrying(run, run.livecat(kWorkFileRead), OpenMode::ReadExclusive);
   bool changed = false;
   while (!changed && !work.at_end()) {
     WorkLine line = WorkLine::parse(work.read_line());
@@ -71,7 +71,8 @@ void count_door(Run& run, std::string_view door_name, PlaceFile place) {
 
 MenuStorageEdit::MenuStorageEdit(const Run& run, std::string_view menu_name,
                                  std::string_view door_key, std::string_view description)
-    : storage_(File::open(menu_path(run, menu_name, MenuFile::Storage), OpenMode::ReadExclusive)),
+    : storage_(open_retrying(run, menu_path(run, menu_name, MenuFile::Storage),
+                             OpenMode::ReadExclusive)),
       next_(menu_path(run, menu_name, MenuFile::Storage)) {
   while (!storage_.at_end()) {
     std::string line = storage_.read_line();

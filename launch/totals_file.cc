@@ -17,7 +17,7 @@ void count_launch(const Run& run, const TotalsNames& names, std::string_view key
     return;
   }
   // The totals file stays open (and locked) until its replacement is in place.
-  File totals = File::open(run.livecat(names.read), OpenMode::ReadExclusive);
+  File totals = open_retrying(run, run.livecat(names.read), OpenMode::ReadExclusive);
   std::string target = run.livecat(names.copy);
   Replacement next(target);
   File& work = next.file();

@@ -27,15 +27,15 @@ constexpr std::int64_t kMaxHeaderBytes = 64 * 1024;
 // The plain picture: banner, header file, then one line per storage line.
 std::vector<std::string> plain_picture(Run& run, const std::string& menu_name,
                                        const std::vector<std::string>& usage_list) {
-  File storage = File::open(run.livecat(menu_file_name(menu_name, MenuFile::Storage)),
-                            OpenMode::ReadExclusive);
+  File storage = open_retrying(run, run.livecat(menu_file_name(menu_name, MenuFile::Storage)),
+                               OpenMode::ReadExclusive);
   std::vector<std::string> picture;
   picture.push_back(banner_line(run.config.bbs_name, run.config.sysop_name));
   // A menu the sysop gave no description has no header file; it still gets
   // its column titles.
   std::string header = run.livecat(menu_file_name(menu_name, MenuFile::Header));
   if (entry_exists(header)) {
-    File hdr = File::open(header, OpenMode::ReadExclusive, kMaxHeaderBytes);
+    File hdr = open_retrying(run, header, OpenMode::ReadExclusive, kMaxHeaderBytes);
     for (const std::string& line : read_lines(hdr)) picture.push_back(line);
   } else {
     picture.push_back(column_title_line(""));
@@ -62,7 +62,7 @@ std::vector<std::string> plain_picture(Run& run, const std::string& menu_name,
 void build_menu_files(Run& run, const std::string& menu_name) {
   std::vector<std::string> usage_list;
   {
-    File usage = File::open(run.livecat(kGameStorage.create), OpenMode::ReadExclusive);
+    File usage = open_retrying(run, run.livecat(kGameStorage.create), OpenMode::ReadExclusive);
     usage_list = read_lines(usage);
   }
 

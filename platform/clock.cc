@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <poll.h>
 #include <time.h>
 
 #include <cerrno>
@@ -56,6 +57,27 @@ void SystemClock::sleep(double seconds) {
   }
 }
 
+namespace {
+
+bool readable(int fd, double seconds) {
+  struct pollfd p = {fd, POLLIN, 0};
+  int ms = static_cast<int>(std::ceil(seconds * 1000));
+  int n;
+  while ((n = ::poll(&p, 1, ms)) < 0 && errno == EINTR) {
+  }
+  return n > 0;
+}
+
+}  // namespace
+
+bool SystemClock::sleep_until_readable(int fd, double seconds) {
+  if (fd < 0) {
+    sleep(seconds);
+    return false;
+  }
+  return seconds > 0 && readable(fd, seconds);
+}
+
 FakeClock::FakeClock(DateTime start) : base_(start) {}
 
 DateTime FakeClock::now() {
@@ -79,6 +101,12 @@ void FakeClock::sleep(double seconds) {
   if (seconds <= 0) return;
   offset_ += seconds;
   slept_ += seconds;
+}
+
+bool FakeClock::sleep_until_readable(int fd, double seconds) {
+  if (fd >= 0 && readable(fd, 0)) return true;
+  sleep(seconds);
+  return false;
 }
 
 void FakeClock::advance(double seconds) {

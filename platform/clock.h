@@ -22,6 +22,9 @@ class Clock {
   virtual double seconds_since_midnight() = 0;
   // Sleeps (never spins) for about the given seconds.
   virtual void sleep(double seconds) = 0;
+  // Sleeps as sleep() does, but wakes as soon as the descriptor `fd` has
+  // something to read; true when it has. With `fd` -1 it only sleeps.
+  virtual bool sleep_until_readable(int fd, double seconds) = 0;
 };
 
 class SystemClock : public Clock {
@@ -29,6 +32,7 @@ class SystemClock : public Clock {
   DateTime now() override;
   double seconds_since_midnight() override;
   void sleep(double seconds) override;
+  bool sleep_until_readable(int fd, double seconds) override;
 };
 
 // A clock that stands still until told to move; sleep() moves it.
@@ -38,6 +42,9 @@ class FakeClock : public Clock {
   DateTime now() override;
   double seconds_since_midnight() override;
   void sleep(double seconds) override;
+  // Looks at `fd` without waiting: when it has nothing to read, the clock
+  // moves on by the whole `seconds`.
+  bool sleep_until_readable(int fd, double seconds) override;
   void advance(double seconds);
   double slept() const { return slept_; }
 

@@ -1,9 +1,14 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -29,12 +34,60 @@ bool same_file(int fd, const std::string& host) {
          a.st_ino == b.st_ino;
 }
 
+// The line file: the count of tickets handed out, as 20 digits at its start;
+// ticket n is the byte at kFirstTicket + n.
+constexpr size_t kCountBytes = 20;
+constexpr off_t kFirstTicket = 4096;
+// Byte 0 guards the count while a run takes a ticket.
+constexpr off_t kCountGuard = 0;
+
+bool record_lock(int fd, short type, off_t start, off_t length) {
+  struct flock l {};
+  l.l_type = type;
+  l.l_whence = SEEK_SET;
+  l.l_start = start;
+  l.l_len = length;
+  return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
+}
+
+// Holders keep the guard for a few system calls; a run that finds it taken
+// tries again a millisecond later, for a second at most.
+bool take_guard(int fd) {
+  for (int i = 0; i < 1000; ++i) {
+    if (record_lock(fd, F_WRLCK, kCountGuard, 1)) return true;
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+    struct timespec ms = {0, 1000000};
+    ::nanosleep(&ms, nullptr);
+  }
+  return false;
+}
+
+long long read_count(int fd) {
+  char digits[kCountBytes + 1] = {};
+  ssize_t n = ::pread(fd, digits, kCountBytes, 0);
+  if (n <= 0) return 0;
+  long long count = 0;
+  for (ssize_t i = 0; i < n && digits[i] >= '0' && digits[i] <= '9'; ++i) {
+    if (count > (1LL << 50)) return 0;  // nonsense: start the count again
+    count = count * 10 + (digits[i] - '0');
+  }
+  return count;
+}
+
+void write_count(int fd, long long count) {
+  char digits[kCountBytes + 3];
+  std::snprintf(digits, sizeof digits, "%020lld\r\n", count);
+  [[maybe_unused]] ssize_t n = ::pwrite(fd, digits, kCountBytes + 2, 0);
+}
+
 }  // namespace
 
 NodeLock::NodeLock() = default;
 
 NodeLock::~NodeLock() {
   if (fd_ >= 0) ::close(fd_);
+  leave_line();
+  if (inotify_fd_ >= 0) ::close(inotify_fd_);
 }
 
 NodeLock::Attempt NodeLock::try_take(std::string_view dos_path, std::string_view line) {
@@ -115,6 +168,110 @@ void NodeLock::release() {
   }
   ::close(fd_);
   fd_ = -1;
+}
+
+bool NodeLock::anyone_in_line(std::string_view queue_dos_path) const {
+  try {
+    HostPath where = resolve_dos_path(queue_dos_path);
+    if (!where.exists) return false;
+    OpenedEntry e = open_entry(where.host, O_RDONLY);
+    if (e.fd < 0) return false;
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = kFirstTicket;
+    l.l_len = 0;  // every ticket
+    bool someone = ::fcntl(e.fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+    ::close(e.fd);
+    return someone;
+  } catch (const Fault&) {
+    return false;
+  }
+}
+
+void NodeLock::join_line(std::string_view queue_dos_path) {
+  if (queue_fd_ >= 0) return;
+  try {
+    HostPath where = resolve_dos_path(queue_dos_path);
+    OpenedEntry e = open_entry(where.host, O_RDWR | O_CREAT, 0666);
+    if (e.fd < 0) return;
+    if (!take_guard(e.fd)) {
+      ::close(e.fd);
+      return;
+    }
+    // A ticket some run still holds (the count was lost or started again)
+    // is passed over.
+    long long ticket = read_count(e.fd);
+    int tries = 0;
+    while (!record_lock(e.fd, F_WRLCK, kFirstTicket + ticket, 1) && ++tries < 1000) ++ticket;
+    if (tries < 1000) {
+      write_count(e.fd, ticket + 1);
+      ticket_ = ticket;
+    }
+    record_lock(e.fd, F_UNLCK, kCountGuard, 1);
+    if (ticket_ < 0) {
+      ::close(e.fd);
+      return;
+    }
+    queue_fd_ = e.fd;
+  } catch (const Fault&) {
+    // No place in the line: the run still waits, only without its turn kept.
+  }
+}
+
+bool NodeLock::first_in_line() const {
+  if (queue_fd_ < 0 || ticket_ <= 0) return true;
+  struct flock l {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = kFirstTicket;
+  l.l_len = ticket_;
+  if (::fcntl(queue_fd_, F_OFD_GETLK, &l) != 0) return true;
+  return l.l_type == F_UNLCK;
+}
+
+void NodeLock::leave_line() {
+  if (queue_fd_ < 0) return;
+  ::close(queue_fd_);  // the ticket's lock goes with the open file
+  queue_fd_ = -1;
+  ticket_ = -1;
+}
+
+void NodeLock::watch(std::string_view dos_path) {
+  lock_absent_ = false;
+  watch_ = -1;
+  if (inotify_fd_ < 0) inotify_fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (inotify_fd_ < 0) return;
+  std::string host;
+  try {
+    host = resolve_dos_path(dos_path).host;
+  } catch (const Fault&) {
+    return;
+  }
+  // Erasing the file changes its link count (IN_ATTRIB); a holder that ends
+  // without erasing it closes the file it wrote (IN_CLOSE_WRITE). A watch
+  // is never removed by hand (that would queue an event of its own): the
+  // watch on an erased file goes with the file, and watching the same file
+  // again only renews it.
+  watch_ = ::inotify_add_watch(
+      inotify_fd_, host.c_str(),
+      IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW);
+  if (watch_ < 0 && errno == ENOENT) lock_absent_ = true;
+}
+
+void NodeLock::wait_for_change(Clock& clock, double seconds) {
+  // The poll is the fallback for what inotify does not see: a directory on
+  // a network share, a waiter ahead that died while the lock was free, a
+  // lock file between one holder's release and the next holder's take.
+  const double slice = watch_ >= 0 ? 0.25 : lock_absent_ ? 0.01 : 0.1;
+  seconds = std::min(seconds, slice);
+  if (watch_ >= 0 && clock.sleep_until_readable(inotify_fd_, seconds)) {
+    char events[4096];
+    while (::read(inotify_fd_, events, sizeof events) > 0) {
+    }
+  } else if (watch_ < 0) {
+    clock.sleep(seconds);
+  }
 }
 
 }  // namespace vk

@@ -128,47 +128,81 @@ class Dispatcher {
     command_line_box(run_.console, run_.command.text);
     run_.status("Reading VK-MENU.CFG File");
     jobs_.read_configuration(run_);
-    run_.status("Checking That Files Are Available");
-    take_lock();
-    if (lock_conflict_) fail(run_, "Excessive Retries Trying to Open Files- Aborting");
-
     const Job job = run_.command.job;
-    if (job == Job::PlainBulletins || job == Job::Bulletins) {
-      jobs_.read_configuration(run_);
-      run_.status("Adding Game Results to STAT File=" + run_.config.stat_file);
-      jobs_.bulletins(run_, [this] { lock_.release(); });
-      run_.wait(4);
-    } else if (job == Job::ZeroCounts) {
-      jobs_.read_configuration(run_);
+    if (!run_.command.is_bulletin_job()) {
+      lock_for_files();
+      jobs_.launch(run_);
+      run_.status("All Done!");
+      clean_up();
+      return;
+    }
+
+    // A bulletin job makes its opening pause before it takes the lock and
+    // lets the lock go before its closing pause: launches on other nodes
+    // wait only for its file work.
+    jobs_.read_configuration(run_);
+    if (job == Job::ZeroCounts) {
       run_.status("ZEROING out storage file");
       run_.wait(3);
-      jobs_.bulletins(run_, [this] { lock_.release(); });
-      run_.wait(4);
     } else {
-      jobs_.launch(run_);
+      run_.status("Adding Game Results to STAT File=" + run_.config.stat_file);
     }
+    const LockHold hold{[this] { lock_for_files(); }, [this] { lock_.release(); }};
+    jobs_.bulletins(run_, hold);
+    lock_.release();
+    run_.wait(4);
     run_.status("All Done!");
     clean_up();
   }
 
-  // Ten tries, two seconds apart, showing "Waiting : N" while another node
-  // holds the lock.
+  void lock_for_files() {
+    run_.status("Checking That Files Are Available");
+    take_lock();
+    if (lock_conflict_) fail(run_, "Excessive Retries Trying to Open Files- Aborting");
+  }
+
+  // Waits in line for the lock, woken as soon as the holder lets go, and
+  // shows "Waiting : N" for each two seconds begun; after twenty seconds of
+  // a lock that stays held, gives up.
   void take_lock() {
     Console& screen = run_.console;
-    for (int attempt = 1; attempt <= 10; ++attempt) {
-      if (lock_.try_take(run_.livecat(kLockFile), kLockLine) == NodeLock::Attempt::Taken) {
-        screen.locate(4, 68);
-        screen.set_colour(7, 0);
-        screen.print(std::string(12, ' '));
-        return;
-      }
-      std::string waiting = "Waiting : " + std::to_string(attempt);
+    const std::string path = run_.livecat(kLockFile);
+    const std::string line = run_.livecat(kLockQueueFile);
+    auto taken = [&] {
+      lock_.leave_line();
       screen.locate(4, 68);
-      screen.print(waiting);
-      screen.transcript(waiting);
-      run_.wait(2);
+      screen.set_colour(7, 0);
+      screen.print(std::string(12, ' '));
+    };
+    // A run that finds nobody waiting tries at once and, when the lock is
+    // free, writes nothing to the line; otherwise it queues behind them.
+    if (!lock_.anyone_in_line(line) && lock_.try_take(path, kLockLine) == NodeLock::Attempt::Taken)
+      return taken();
+    lock_.join_line(line);
+    const double start = run_.clock.seconds_since_midnight();
+    int shown = 0;
+    for (;;) {
+      lock_.watch(path);
+      if (lock_.first_in_line() && lock_.try_take(path, kLockLine) == NodeLock::Attempt::Taken)
+        return taken();
+      const double waited = seconds_since(start);
+      while (shown < kLockWaitCounts && waited >= 2.0 * shown) {
+        std::string waiting = "Waiting : " + std::to_string(++shown);
+        screen.locate(4, 68);
+        screen.print(waiting);
+        screen.transcript(waiting);
+      }
+      if (waited >= 2.0 * kLockWaitCounts) break;
+      lock_.wait_for_change(run_.clock, 2.0 * shown - waited);
     }
+    lock_.leave_line();
     lock_conflict_ = true;
+  }
+
+  // Seconds since `start` on the run's clock, across midnight.
+  double seconds_since(double start) {
+    double now = run_.clock.seconds_since_midnight();
+    return now >= start ? now - start : now + 86400 - start;
   }
 
   void error_exit(const Fault& fault) {

@@ -10,13 +10,23 @@
 
 namespace vk {
 
+// The node lock as a bulletin job holds it. `take` waits in line for the
+// lock, showing "Waiting : N"; a lock that stays held ends the run through
+// the error exit. `release` lets it go.
+struct LockHold {
+  std::function<void()> take;
+  std::function<void()> release;
+};
+
 // The jobs a run hands over to. Each returns normally when its work is done
 // and throws Fault when it fails.
 struct Jobs {
   std::function<void(Run&)> read_configuration;
   std::function<void(Run&)> launch;
-  // `release_lock` erases the node lock, which the bulletin jobs do first.
-  std::function<void(Run&, const std::function<void()>& release_lock)> bulletins;
+  // /A, /B and /ZERO: called without the node lock, which the job takes
+  // through `lock` after its opening pause and lets go when its file work
+  // is done.
+  std::function<void(Run&, const LockHold& lock)> bulletins;
   // /C, /O or /U, as run.command says.
   std::function<void(Run&)> configure;
   // Called for /C, /O and /U before anything is drawn; throws Fault with
@@ -26,6 +36,10 @@ struct Jobs {
 
 inline constexpr std::string_view kLockFile = "xxx.xxx";
 inline constexpr std::string_view kLockLine = "Dummy Lock File for VK-MENU";
+// The line of runs waiting for the lock; it stays in place between runs.
+inline constexpr std::string_view kLockQueueFile = "xxx.que";
+// "Waiting : N" counts two seconds each; the tenth ends the wait.
+inline constexpr int kLockWaitCounts = 10;
 inline constexpr std::string_view kWorkFile = "MenuWork.txt";
 inline constexpr std::string_view kErrorLog = "VK-MENU.ERR";
 

@@ -23,9 +23,10 @@ class DispatchTest : public ::testing::Test {
     drive.mkdir("LC");
     jobs.read_configuration = read_configuration;
     jobs.launch = [this](vk::Run&) { ran += "launch;"; };
-    jobs.bulletins = [this](vk::Run&, const std::function<void()>& release) {
+    jobs.bulletins = [this](vk::Run&, const LockHold& lock) {
+      lock.take();
       ran += "bulletins;";
-      release();
+      lock.release();
     };
     jobs.configure = [this](vk::Run& r) {
       ran += r.command.job == Job::Upgrade ? "configure UPDATE;" : "configure ;";
@@ -162,6 +163,46 @@ TEST_F(DispatchTest, BulletinJobsWaitAndReleaseTheLock) {
   start("/A");
   EXPECT_EQ(clock.slept(), 11);
   EXPECT_FALSE(drive.exists("LC/XXX.XXX"));
+}
+
+TEST_F(DispatchTest, BulletinJobsHoldTheLockOnlyForTheirFileWork) {
+  for (const char* tail : {"/A", "/B", "/ZERO"}) {
+    std::string seen;
+    auto look = [&](const char* when) {
+      NodeLock other;
+      bool free = other.try_take("C:\\LC\\xxx.xxx", "x") == NodeLock::Attempt::Taken;
+      other.release();
+      seen += std::string(when) + (free ? " free;" : " held;");
+    };
+    jobs.bulletins = [&](vk::Run& r, const LockHold& lock) {
+      r.wait(2);
+      look("pause");
+      lock.take();
+      look("files");
+      lock.release();
+      look("after");
+    };
+    start(tail);
+    EXPECT_EQ(seen, "pause free;files held;after free;") << tail;
+  }
+}
+
+TEST_F(DispatchTest, ABulletinJobMeetingAHeldLockGivesUpAfterItsPause) {
+  NodeLock other;
+  ASSERT_EQ(other.try_take("C:\\LC\\xxx.xxx", "Dummy Lock File for VK-MENU"),
+            NodeLock::Attempt::Taken);
+  jobs.bulletins = [this](vk::Run& r, const LockHold& lock) {
+    r.wait(2);
+    lock.take();
+    ran += "files;";
+  };
+  start("/B");
+  EXPECT_EQ(ran, "");
+  EXPECT_EQ(clock.slept(), 22);
+  EXPECT_EQ(
+      drive.read("LC/VK-MENU.ERR"),
+      "ERROR >>> Excessive Retries Trying to Open Files- Aborting\r\n12-12-2026 10:30:22\r\n");
+  EXPECT_TRUE(drive.exists("LC/XXX.XXX"));
 }
 
 // A job that cannot be shown on this terminal: nothing is drawn or run, the

@@ -37,6 +37,35 @@ std::string Run::today() const {
   return clock.now().date_mmddyyyy();
 }
 
+namespace {
+
+// Forty looks, 50 ms apart: two seconds.
+constexpr int kConflictRetries = 40;
+constexpr double kConflictRetryStep = 0.05;
+
+template <class Attempt>
+auto retrying(const Run& run, const Attempt& attempt) {
+  for (int retry = 0;; ++retry) {
+    try {
+      return attempt();
+    } catch (const Fault& f) {
+      if (f.code() != kSharingViolation || retry == kConflictRetries) throw;
+    }
+    run.clock.sleep(kConflictRetryStep);
+  }
+}
+
+}  // namespace
+
+File open_retrying(const Run& run, std::string_view dos_path, OpenMode mode,
+                   std::int64_t max_bytes) {
+  return retrying(run, [&] { return File::open(dos_path, mode, max_bytes); });
+}
+
+void replace_retrying(const Run& run, std::string_view dos_path, std::string_view bytes) {
+  retrying(run, [&] { replace_file(dos_path, bytes); });
+}
+
 void fail(Run& run, std::string_view message) {
   run.status(message);
   throw Fault(kBadArgument, std::string(message));

@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "run/command.h"
 
 namespace vk {
@@ -61,6 +62,15 @@ class Run {
   void wait(int seconds);
   std::string today() const;  // MM-DD-YYYY
 };
+
+// Opening and replacing the board's files inside a run that holds the node
+// lock. No other run of the board holds such a file then, so a sharing
+// conflict comes from outside the board's runs (a backup, an editor, the
+// sysop's script): it is tried again for up to two seconds before it is a
+// fault.
+File open_retrying(const Run& run, std::string_view dos_path, OpenMode mode,
+                   std::int64_t max_bytes = -1);
+void replace_retrying(const Run& run, std::string_view dos_path, std::string_view bytes);
 
 // A fault raised on purpose with the message already pending (a wrong
 // command line, a lock conflict): the error exit logs the pending message.

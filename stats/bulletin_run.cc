@@ -36,17 +36,18 @@ void write_lines(File& file, const std::vector<std::string>& lines) {
 
 // Callers read the bulletin and the screen files at any moment, so each is
 // replaced whole.
-void replace_whole(const std::string& target, const std::vector<std::string>& lines) {
+void replace_whole(const Run& run, const std::string& target,
+                   const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
-  replace_file(target, bytes);
+  replace_retrying(run, target, bytes);
 }
 
 // `bulletin` holds what the bulletin has received so far in this run.
 void write_report(Run& run, const PartFiles& part, const OutputCodes& codes, BusyIndicator& busy,
                   std::vector<std::string>& bulletin) {
-  File storage = File::open(run.livecat(part.storage), OpenMode::ReadExclusive);
-  File stat = File::open(run.config.stat_file, OpenMode::AppendExclusive);
+  File storage = open_retrying(run, run.livecat(part.storage), OpenMode::ReadExclusive);
+  File stat = open_retrying(run, run.config.stat_file, OpenMode::AppendExclusive);
 
   const std::string since = storage.read_line();
   std::vector<std::string> records;
@@ -56,20 +57,20 @@ void write_report(Run& run, const PartFiles& part, const OutputCodes& codes, Bus
   write_lines(stat, report.stat_lines);
   stat.close();
   bulletin.insert(bulletin.end(), report.stat_lines.begin(), report.stat_lines.end());
-  replace_whole(run.config.bulletin_file, bulletin);
-  replace_whole(std::string(part.screen_file), report.screen_lines);
+  replace_whole(run, run.config.bulletin_file, bulletin);
+  replace_whole(run, std::string(part.screen_file), report.screen_lines);
   storage.close();
 }
 
 }  // namespace
 
-void bulletin_run(Run& run, const std::function<void()>& release_lock) {
-  release_lock();
+void bulletin_run(Run& run, const LockHold& lock) {
   const bool reset = run.command.job == Job::ZeroCounts;
   if (!reset) {
     run.status("Bulletin Generation Active");
     run.wait(2);
   }
+  lock.take();
   const PlainText plain = run.command.job == Job::PlainBulletins ? PlainText::Yes : PlainText::No;
   const OutputCodes codes = output_codes(plain, run.config.at_codes, run.config.colour_codes);
   BusyIndicator busy(run.console);
@@ -82,6 +83,7 @@ void bulletin_run(Run& run, const std::function<void()>& release_lock) {
     busy.end();
   }
   if (!reset) usage_history_bulletin(run, plain);
+  lock.release();
 }
 
 }  // namespace vk

@@ -7,14 +7,17 @@
 #include <functional>
 #include <string_view>
 
+#include "run/dispatch.h"
 #include "run/run.h"
 
 namespace vk {
 
 // Runs the job of the command line (/A, /B or /ZERO) once the configuration
-// is read and the node lock taken. Calls `release_lock` first, so launches on
-// other nodes are not held back meanwhile. Throws Fault on any file that
-// cannot be read or written; files written so far keep what they hold.
-void bulletin_run(Run& run, const std::function<void()>& release_lock);
+// is read. Makes its opening pause, then takes the node lock through `lock`
+// and keeps it while it sorts, reads and writes, so launches on other nodes
+// wait for it rather than meet its files half done; lets it go when the
+// files are written. Throws Fault on any file that cannot be read or
+// written; files written so far keep what they hold.
+void bulletin_run(Run& run, const LockHold& lock);
 
 }  // namespace vk

@@ -131,7 +131,8 @@ std::vector<std::string> expected_doors(const Dress& d, Output out, bool clear) 
 class BulletinRun : public ::testing::Test {
  protected:
   StatsBoard board;
-  int released = 0;
+  int taken = 0, released = 0;
+  double slept_at_take = -1;  // the lock is taken after the opening pause
 
   void SetUp() override {
     board.drive.write("LIVECAT/VK-USER.STR", kUsers);
@@ -144,7 +145,14 @@ class BulletinRun : public ::testing::Test {
   }
 
   void run(const std::string& tail, const std::string& at_codes = "Y") {
-    bulletin_run(board.start(tail, at_codes), [this] { ++released; });
+    bulletin_run(board.start(tail, at_codes), LockHold{[this] {
+                                                         ++taken;
+                                                         slept_at_take = board.clock.slept();
+                                                       },
+                                                       [this] {
+                                                         EXPECT_EQ(taken, released + 1);
+                                                         ++released;
+                                                       }});
   }
 
   std::string history_row(int i) {
@@ -188,6 +196,7 @@ TEST_F(BulletinRun, PlainReportsForSwitchA) {
   EXPECT_EQ(board.drive.read("LIVECAT/VK-USER.STR"), kUsersSorted);
   EXPECT_EQ(board.drive.read("LIVECAT/VK-MENU.STR"), kDoorsSorted);
   EXPECT_EQ(released, 1);
+  EXPECT_EQ(slept_at_take, 2);
   EXPECT_EQ(board.clock.slept(), 2);
   EXPECT_EQ(board.run->pending_error, "");
   EXPECT_FALSE(board.drive.exists("LIVECAT/TEMP.VKM"));

@@ -81,7 +81,7 @@ void usage_history_bulletin(Run& run, PlainText plain) {
   run.pending_error = "Checking Size of Velotrak.Log Data File.";
   std::int64_t count = 0;
   {
-    File log = File::open(log_path, OpenMode::BinaryPlain);
+    File log = open_retrying(run, log_path, OpenMode::BinaryPlain);
     count = log_record_count(whole_log_length(log));
   }
   if (count < kHistoryMinimum) return;
@@ -105,7 +105,7 @@ void usage_history_bulletin(Run& run, PlainText plain) {
 
   busy.advance();
   run.pending_error = "Reading in Velotrak.Log Data File.";
-  File log = File::open(log_path, OpenMode::BinaryPlain);
+  File log = open_retrying(run, log_path, OpenMode::BinaryPlain);
   const std::int64_t size = whole_log_length(log);
   const std::int64_t n = std::min(log_record_count(size), kHistoryRows);
   std::vector<std::string> records;

@@ -201,7 +201,7 @@ void sort_storage_file(Run& run, std::string_view name, SortMode mode) {
   BusyIndicator busy(run.console);
   run.status("Sorting Storage File " + std::string(name));
 
-  File storage = File::open(path, OpenMode::ReadExclusive);
+  File storage = open_retrying(run, path, OpenMode::ReadExclusive);
   busy.advance();
   std::string first_line = storage.read_line();
   std::vector<std::string> records;

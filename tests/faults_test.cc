@@ -236,6 +236,43 @@ TEST_F(BoardRuns, ShortWritesInABulletinRunLeaveNoPartialRecord) {
   }
 }
 
+TEST_F(BoardRuns, ABulletinRunKilledInItsFileWorkNeverHoldsUpTheNextLaunch) {
+  // /B killed (a node reset, kill -9) at any file operation, its sort
+  // included, while it holds the node lock: the next launch takes the lock
+  // over at once, each storage file holds its old or its sorted contents,
+  // and the launch is counted on top of them.
+  for (int i = 0; i < 2; ++i) launch();
+  const std::string users = "07-04-2026\r\nANN ARBOR,2\r\nBOB BAKER,9\r\nCY CLONE,5\r\n";
+  const std::string sorted = "07-04-2026\r\nBOB BAKER,9\r\nCY CLONE,5\r\nANN ARBOR,2\r\n";
+  const std::string games = drive.read("LIVECAT/VK-MENU.STR");
+  drive.write("LIVECAT/VK-USER.STR", users);
+  std::string ops_file = drive.host("OPS");
+  launch({"VKMENU_OPS_FILE=" + ops_file}, {"/B"});
+  ASSERT_EQ(drive.read("LIVECAT/VK-USER.STR"), sorted);
+  long ops = std::atol(drive.read("OPS").c_str());
+  ASSERT_GT(ops, 10);
+  int killed = 0;
+  for (long k = 1; k <= ops; k += 2) {
+    SCOPED_TRACE("/B killed at operation " + std::to_string(k));
+    drive.write("LIVECAT/VK-USER.STR", users);
+    drive.write("LIVECAT/VK-MENU.STR", games);
+    ProgramRun b = launch({"VKMENU_KILL_AT=" + std::to_string(k)}, {"/B"});
+    killed += b.exit_code == 128 + SIGKILL;
+    const std::string left = drive.read("LIVECAT/VK-USER.STR");
+    EXPECT_TRUE(left == users || left == sorted) << left;
+    ProgramRun next = launch();
+    EXPECT_EQ(next.output.find("Waiting"), std::string::npos) << next.output;
+    EXPECT_NE(next.output.find("All Done!"), std::string::npos) << next.output;
+    EXPECT_EQ(totals("VK-USER.STR")["ANN ARBOR"], 3);
+    EXPECT_EQ(totals("VK-USER.STR")["BOB BAKER"], 9);
+    EXPECT_FALSE(drive.exists("LIVECAT/XXX.XXX"));
+  }
+  EXPECT_GT(killed, 0);
+  // The temporaries a killed /B left beside the bulletins are swept by the next one.
+  EXPECT_EQ(launch({}, {"/B"}).exit_code, 0);
+  expect_whole_records();
+}
+
 TEST_F(BoardRuns, StorageFileInUseByAnotherNodeFailsTheRunWithoutLoss) {
   for (int i = 0; i < 2; ++i) launch();
   struct Case {
