@@ -1,7 +1,6 @@
 #include "tests/stress/board.h"
 
 #include <algorithm>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,9 +51,14 @@ const std::vector<Door>& board_doors() {
 }
 
 std::string caller_of(int node) {
-  static const char* const names[] = {"ANN ARBOR", "BOB BAKER", "CY CLONE", "DEE DUNN", "EVE EVANS",
-                                      "FAY FIELD", "GUS GRANT", "HAL HILL", "IDA IRWIN"};
-  return names[(node - 1) % 9];
+  static const char* const names[] = {"ANN ARBOR", "BOB BAKER",  "CY CLONE",  "DEE DUNN",
+                                      "EVE EVANS", "FAY FIELD",  "GUS GRANT", "HAL HILL",
+                                      "IDA IRWIN", "JON JONES",  "KAY KING",  "LEO LANE",
+                                      "MAE MOORE", "NED NORRIS", "OLA OWEN"};
+  constexpr int kNamed = sizeof names / sizeof names[0];
+  // Every node has a caller of its own, so counts can be told apart by node.
+  if (node >= 1 && node <= kNamed) return names[node - 1];
+  return std::string(names[(node - 1 + kNamed) % kNamed]) + " " + std::to_string(node);
 }
 
 void write_file(const std::string& path, const std::string& bytes) {

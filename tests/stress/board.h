@@ -17,7 +17,7 @@ struct Door {
 // The doors of the generated menus GAMES and CARDS.
 const std::vector<Door>& board_doors();
 
-// The caller the drop file of `node` names.
+// The caller the drop file of `node` names, a different one for every node.
 std::string caller_of(int node);
 
 // Writes the board under `root` (the host directory of drive C:).
