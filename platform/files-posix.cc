@@ -41,44 +41,6 @@ size_t line_end(const char* text, size_t from, size_t size) {
   return size;
 }
 
-int dos_code(int err) {
-  switch (err) {
-    case ENOENT:
-      return kFileNotFound;
-    case ENOTDIR:
-      return kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case ELOOP:
-    case ENXIO:
-    case ENODEV:
-      return kAccessDenied;
-    case EWOULDBLOCK:
-      return kSharingViolation;
-    case EROFS:
-      return kWriteProtected;
-    case ENOSPC:
-    case EDQUOT:
-      return kDiskFull;
-    case EFBIG:
-    case ENOMEM:
-      return kTooLarge;
-    default:
-      return kGeneralFailure;
-  }
-}
-
-[[noreturn]] void fail_errno(int err, const std::string& what, std::string_view dos_path) {
-  if (err == EWOULDBLOCK) throw Fault(dos_code(err), what, dos_path, "in use by another node");
-  throw Fault(dos_code(err), what, dos_path, std::strerror(err));
-}
-
-[[noreturn]] void fail_entry(const OpenedEntry& e, const std::string& what,
-                             std::string_view dos_path) {
-  if (e.refusal == Refusal::None) fail_errno(e.err, what, dos_path);
-  throw Fault(kAccessDenied, what, dos_path, entry_problem(e));
-}
-
 // Files this process holds an exclusive lock on, by device and inode, so that
 // its own copy or delete of such a file is not taken for another node's use.
 std::map<std::pair<dev_t, ino_t>, int>& own_locks() {

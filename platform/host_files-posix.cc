@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/fault.h"
 #include "platform/host_files.h"
 
 namespace vk {
@@ -59,6 +60,44 @@ std::string join(const std::string& dir, std::string_view name) {
 }
 
 }  // namespace
+
+int dos_code(int err) {
+  switch (err) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case ELOOP:
+    case ENXIO:
+    case ENODEV:
+      return kAccessDenied;
+    case EWOULDBLOCK:
+      return kSharingViolation;
+    case EROFS:
+      return kWriteProtected;
+    case ENOSPC:
+    case EDQUOT:
+      return kDiskFull;
+    case EFBIG:
+    case ENOMEM:
+      return kTooLarge;
+    default:
+      return kGeneralFailure;
+  }
+}
+
+[[noreturn]] void fail_errno(int err, const std::string& what, std::string_view dos_path) {
+  if (err == EWOULDBLOCK) throw Fault(dos_code(err), what, dos_path, "in use by another node");
+  throw Fault(dos_code(err), what, dos_path, std::strerror(err));
+}
+
+[[noreturn]] void fail_entry(const OpenedEntry& e, const std::string& what,
+                             std::string_view dos_path) {
+  if (e.refusal == Refusal::None) fail_errno(e.err, what, dos_path);
+  throw Fault(kAccessDenied, what, dos_path, entry_problem(e));
+}
 
 bool trusted_link_owner(uid_t owner) {
   return owner == ::geteuid() || owner == 0;

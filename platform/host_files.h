@@ -58,6 +58,16 @@ inline constexpr std::string_view kTemporaryPrefix = ".vk-";
 // throws.
 void sweep_temporaries(const std::string& dir);
 
+// The DOS error code of an errno value (2 file not found, 5 access denied,
+// 32 sharing violation, ...).
+int dos_code(int err);
+// Throw the Fault of a failed `what` ("cannot open", "cannot read") on
+// `dos_path`: from errno (a lock held elsewhere reads "in use by another
+// node"), or from the entry's refusal.
+[[noreturn]] void fail_errno(int err, const std::string& what, std::string_view dos_path);
+[[noreturn]] void fail_entry(const OpenedEntry& e, const std::string& what,
+                             std::string_view dos_path);
+
 // The directory part of a host path ("/" for a file at the root, "." for a
 // bare name).
 std::string host_directory(const std::string& host);

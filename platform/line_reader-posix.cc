@@ -22,29 +22,6 @@ namespace {
 constexpr char kCtrlZ = 26;
 constexpr size_t kChunk = 128 * 1024;
 
-int dos_code_of(int err) {
-  switch (err) {
-    case ENOENT:
-      return kFileNotFound;
-    case ENOTDIR:
-      return kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case ELOOP:
-    case ENXIO:
-    case ENODEV:
-      return kAccessDenied;
-    default:
-      return kGeneralFailure;
-  }
-}
-
-[[noreturn]] void fail_open(const OpenedEntry& e, std::string_view dos_path) {
-  if (e.refusal != Refusal::None)
-    throw Fault(kAccessDenied, "cannot open", dos_path, entry_problem(e));
-  throw Fault(dos_code_of(e.err), "cannot open", dos_path, std::strerror(e.err));
-}
-
 // The first CR or LF (or Ctrl-Z, when `ctrl_z`) among the `n` bytes at
 // `p`, or `n`. A log is mostly lines of 78 characters, so the search looks
 // for all three at once, sixteen bytes a step where the processor can.
@@ -104,7 +81,7 @@ struct LineReader::Impl {
       fault_point(FaultSite::Read);
       ssize_t n = ::read(fd, buffer.get() + end, capacity - end);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw Fault(dos_code_of(errno), "cannot read", dos_path, std::strerror(errno));
+      if (n < 0) fail_errno(errno, "cannot read", dos_path);
       if (n == 0) eof = true;
       end += static_cast<size_t>(n);
       return n > 0;
@@ -185,7 +162,7 @@ LineReader LineReader::open(std::string_view dos_path, Options options) {
   // No flock: the writers of these files replace or append whole, and a
   // lock of any kind here would stand in their way.
   OpenedEntry e = open_entry(where.host, O_RDONLY);
-  if (e.fd < 0) fail_open(e, dos_path);
+  if (e.fd < 0) fail_entry(e, "cannot open", dos_path);
   if (options.max_bytes >= 0 && e.st.st_size > options.max_bytes) {
     ::close(e.fd);
     throw Fault(kTooLarge, "cannot open", dos_path,
