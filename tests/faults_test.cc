@@ -247,7 +247,7 @@ TEST_F(BoardRuns, ABulletinRunKilledInItsFileWorkNeverHoldsUpTheNextLaunch) {
   const std::string games = drive.read("LIVECAT/VK-MENU.STR");
   drive.write("LIVECAT/VK-USER.STR", users);
   std::string ops_file = drive.host("OPS");
-  launch({"VKMENU_OPS_FILE=" + ops_file}, {"/B"});
+  ASSERT_EQ(launch({"VKMENU_OPS_FILE=" + ops_file}, {"/B"}).exit_code, 0);
   ASSERT_EQ(drive.read("LIVECAT/VK-USER.STR"), sorted);
   long ops = std::atol(drive.read("OPS").c_str());
   ASSERT_GT(ops, 10);
@@ -258,6 +258,8 @@ TEST_F(BoardRuns, ABulletinRunKilledInItsFileWorkNeverHoldsUpTheNextLaunch) {
     drive.write("LIVECAT/VK-MENU.STR", games);
     ProgramRun b = launch({"VKMENU_KILL_AT=" + std::to_string(k)}, {"/B"});
     killed += b.exit_code == 128 + SIGKILL;
+    // Killed, or past the last operation and finished: never failed.
+    EXPECT_TRUE(b.exit_code == 128 + SIGKILL || b.exit_code == 0) << b.output;
     const std::string left = drive.read("LIVECAT/VK-USER.STR");
     EXPECT_TRUE(left == users || left == sorted) << left;
     ProgramRun next = launch();
