@@ -137,27 +137,55 @@ void place_equal_counts(std::span<const size_t> places, const PlaceCounter& grea
   }
 }
 
-// The exchange order depends only on how the counts compare, so each count
-// is replaced by its place among the different counts: exact at any length.
-std::vector<double> count_ranks(const std::vector<Count>& counts) {
-  const size_t n = counts.size();
+// The exchange order depends only on how the counts compare, so each
+// record's count is replaced by its place among the different counts:
+// exact at any length. A line without a comma counts 0.
+std::vector<double> count_ranks(const std::vector<std::string>& records) {
+  const size_t n = records.size();
   std::vector<double> ranks(n);
-  // Every count a board holds is a small whole number: compared as such,
-  // a table of tens of thousands is ranked at once; any other count takes
-  // the exact comparison.
+  // Every count a board holds is a small whole number: read and compared
+  // as such, a table of tens of thousands is ranked at once; any other
+  // count takes the exact comparison.
   std::vector<std::pair<std::int64_t, size_t>> small;
   small.reserve(n);
   for (size_t k = 0; k < n; ++k) {
-    std::optional<std::int64_t> value = counts[k].small_whole();
+    const auto fields = split_totals_line(records[k]);
+    const std::optional<std::int64_t> value =
+        fields ? Count::small_whole_of(fields->second) : std::int64_t{0};
     if (!value) break;
     small.emplace_back(*value, k);
   }
-  if (small.size() == n) {
+  if (small.size() == n && n > 0) {
+    // Counts within a span not much wider than the table are ranked by
+    // marking each in a row of that span; others are sorted.
+    const auto [low, high] = std::minmax_element(
+        small.begin(), small.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(high->first) - static_cast<std::uint64_t>(low->first);
+    if (span < 8 * static_cast<std::uint64_t>(n) + 1024) {
+      const std::int64_t base = low->first;
+      std::vector<std::uint32_t> rank_of(span + 1, 0);
+      for (const auto& [value, k] : small) rank_of[static_cast<size_t>(value - base)] = 1;
+      std::uint32_t distinct = 0;
+      for (std::uint32_t& r : rank_of) {
+        const bool present = r != 0;
+        r = distinct;
+        distinct += present;
+      }
+      for (const auto& [value, k] : small) ranks[k] = rank_of[static_cast<size_t>(value - base)];
+      return ranks;
+    }
     std::sort(small.begin(), small.end());
     for (size_t k = 1; k < n; ++k)
       ranks[small[k].second] =
           ranks[small[k - 1].second] + (small[k].first == small[k - 1].first ? 0 : 1);
     return ranks;
+  }
+  std::vector<Count> counts;
+  counts.reserve(n);
+  for (const std::string& record : records) {
+    const auto fields = split_totals_line(record);
+    counts.push_back(fields ? Count::read(fields->second) : Count());
   }
   std::vector<size_t> by_count(n);
   for (size_t k = 0; k < n; ++k) by_count[k] = k;
@@ -174,10 +202,24 @@ std::vector<double> count_ranks(const std::vector<Count>& counts) {
 
 std::vector<size_t> exchange_sort_order(const std::vector<double>& counts) {
   const size_t n = counts.size();
+  // The places by count, highest first, in place order among equal counts.
   std::vector<size_t> by_count(n);
-  for (size_t k = 0; k < n; ++k) by_count[k] = k;
-  std::stable_sort(by_count.begin(), by_count.end(),
-                   [&counts](size_t a, size_t b) { return counts[a] > counts[b]; });
+  const bool small_whole = std::all_of(counts.begin(), counts.end(), [n](double c) {
+    return c >= 0 && c < static_cast<double>(n) && c == static_cast<double>(static_cast<size_t>(c));
+  });
+  if (small_whole) {
+    // Counts that are places among the different counts (count_ranks)
+    // are put in order by counting them.
+    std::vector<size_t> start(n + 1, 0);
+    for (double c : counts) ++start[n - 1 - static_cast<size_t>(c)];
+    size_t at = 0;
+    for (size_t& s : start) at += std::exchange(s, at);
+    for (size_t k = 0; k < n; ++k) by_count[start[n - 1 - static_cast<size_t>(counts[k])]++] = k;
+  } else {
+    for (size_t k = 0; k < n; ++k) by_count[k] = k;
+    std::stable_sort(by_count.begin(), by_count.end(),
+                     [&counts](size_t a, size_t b) { return counts[a] > counts[b]; });
+  }
 
   // Counts are placed from the highest down; every count's order depends
   // only on where the greater ones stood.
@@ -196,15 +238,9 @@ std::vector<size_t> exchange_sort_order(const std::vector<double>& counts) {
 }
 
 void sort_records(std::vector<std::string>& records, const std::function<void()>& on_step) {
-  std::vector<Count> counts;
-  counts.reserve(records.size());
-  for (const std::string& record : records) {
-    auto fields = split_totals_line(record);
-    counts.push_back(fields ? Count::read(fields->second) : Count());
-  }
   std::vector<std::string> sorted;
   sorted.reserve(records.size());
-  for (size_t from : exchange_sort_order(count_ranks(counts))) {
+  for (size_t from : exchange_sort_order(count_ranks(records))) {
     if (on_step) on_step();
     sorted.push_back(std::move(records[from]));
   }
@@ -225,14 +261,14 @@ RankedTotals rank_records(const std::vector<std::string>& sorted, std::string_vi
     // A line without a comma has no count to read: listed with an empty count.
     RankedRecord ranked{fields ? trim_left(fields->first) : trim(record),
                         fields ? trim(fields->second) : "", 0};
-    const Count count = Count::read(ranked.count);
-    const std::optional<std::int64_t> value = small ? count.small_whole() : std::nullopt;
+    const std::optional<std::int64_t> value =
+        small ? Count::small_whole_of(ranked.count) : std::nullopt;
     if (value && small_sum + *value < kSmallLimit && small_sum + *value > -kSmallLimit) {
       small_sum += *value;
     } else {
       if (small) totals.sum = Count::read(std::to_string(small_sum));
       small = false;
-      totals.sum += count;
+      totals.sum += Count::read(ranked.count);
       totals.sum = totals.sum.rounded();
     }
     if (takes_rank(ranked.name, sysop_name)) ranked.rank = ++rank;

@@ -92,6 +92,25 @@ std::optional<std::int64_t> Count::small_whole() const {
   return negative_ ? -value : value;
 }
 
+std::optional<std::int64_t> Count::small_whole_of(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::int64_t value = 0;
+  int digits = 0;  // without the leading zeros
+  for (; i < text.size() && is_digit(text[i]); ++i) {
+    if (digits == 0 && text[i] == '0') continue;
+    if (++digits > 18) return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  // A fraction of zeros is none; any other makes the count no whole number.
+  if (i < text.size() && text[i] == '.')
+    for (++i; i < text.size() && is_digit(text[i]); ++i)
+      if (text[i] != '0') return std::nullopt;
+  return negative ? -value : value;
+}
+
 std::string Count::text() const {
   std::string text = negative_ ? "-" : "";
   text += whole_.empty() ? "0" : whole_;

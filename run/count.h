@@ -28,6 +28,9 @@ class Count {
   // digits (every count a board really holds); nothing otherwise. Long
   // lists compare and add these, and keep the exact path for the rest.
   std::optional<std::int64_t> small_whole() const;
+  // What read(text).small_whole() gives, read straight from the text
+  // without building the count: long lists read their counts through here.
+  static std::optional<std::int64_t> small_whole_of(std::string_view text);
 
   // The decimal text: "-" for a count below 0, the whole digits ("0" when
   // there are none), then "." and the fraction when there is one. No

@@ -184,8 +184,21 @@ TEST(Count, SmallWholeCountsAreMachineNumbers) {
                {"2.5", std::nullopt},
                {"2.0", 2},
                {"999999999999999999", 999999999999999999},
-               {"1000000000000000000", std::nullopt}};
-  for (const Case& c : cases) EXPECT_EQ(Count::read(c.text).small_whole(), c.value) << c.text;
+               {"000999999999999999999", 999999999999999999},
+               {"1000000000000000000", std::nullopt},
+               {"-0", 0},
+               {"+5", 5},
+               {" -12.000 tail", -12},
+               {"3.", 3},
+               {".5", std::nullopt},
+               {"", 0},
+               {"- 4", 0},
+               {"12x", 12}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Count::read(c.text).small_whole(), c.value) << c.text;
+    // Read straight from the text, the same number or the same nothing.
+    EXPECT_EQ(Count::small_whole_of(c.text), c.value) << c.text;
+  }
 }
 
 }  // namespace vk

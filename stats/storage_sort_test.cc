@@ -105,6 +105,49 @@ TEST(StorageSort, ShapedTablesComeOutInTheExchangeOrder) {
   }
 }
 
+TEST(StorageSort, RecordsOfEveryKindOfCountComeOutInTheExchangeOrder) {
+  // Counts close together, spread far apart, and a table with one count
+  // that is no small whole number (which takes the exact comparison) each
+  // come out as the plain exchange sort of their values leaves them.
+  std::mt19937 random(7);
+  const struct {
+    const char* kind;
+    std::function<std::string(double&)> count;  // the count's text; its value in the argument
+  } kinds[] = {
+      {"close together",
+       [&random](double& v) { return std::to_string(static_cast<long>(v = random() % 40)); }},
+      {"far apart",
+       [&random](double& v) {
+         return std::to_string(
+             static_cast<long>(v = static_cast<double>(random() % 1000000000000)));
+       }},
+      {"written loosely",
+       [&random](double& v) {
+         v = static_cast<double>(random() % 30);
+         return (random() % 2 ? "  " : "00") + std::to_string(static_cast<long>(v)) + ".0";
+       }},
+  };
+  for (const auto& kind : kinds)
+    for (bool with_fraction : {false, true})
+      for (int n : {1, 7, 300, 3000}) {
+        Records records;
+        std::vector<double> values;
+        for (int k = 0; k < n; ++k) {
+          double value = 0;
+          records.push_back("P" + std::to_string(k) + "," + kind.count(value));
+          values.push_back(value);
+        }
+        if (with_fraction) {
+          records.back() = "HALF,2.5";
+          values.back() = 2.5;
+        }
+        Records expected;
+        for (size_t from : plain_exchange_order(values)) expected.push_back(records[from]);
+        sort_records(records);
+        ASSERT_EQ(records, expected) << kind.kind << (with_fraction ? ", a fraction, " : ", ") << n;
+      }
+}
+
 TEST(StorageSort, ZeroAndMinusZeroAreEqualCounts) {
   const std::vector<double> counts = {0.0, -0.0, 1, -0.0, 0.0};
   EXPECT_EQ(exchange_sort_order(counts), plain_exchange_order(counts));
