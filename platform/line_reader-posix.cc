@@ -142,6 +142,28 @@ struct LineReader::Impl {
     }
   }
 
+  size_t next_lines(std::span<Line> lines) {
+    size_t n = 0;
+    while (n < lines.size() && !finished) {
+      // A whole line already read ahead, ended by CR, LF or CR LF and not
+      // too long, is given as it stands; anything else (more to read, a
+      // line to cut, a Ctrl-Z) takes the path of next(), and only as the
+      // first line of a batch, since reading moves the bytes held.
+      const size_t stop = line_end();
+      const bool plain = stop < end && stop - pos <= options.max_line && buffer[stop] != kCtrlZ &&
+                         (buffer[stop] == '\n' || stop + 1 < end || eof);
+      if (!plain) {
+        if (n == 0 && next(lines[0])) return 1;
+        break;
+      }
+      size_t after = stop + 1;
+      if (buffer[stop] == '\r' && after < end && buffer[after] == '\n') ++after;
+      lines[n++] = Line{std::string_view(buffer.get() + pos, stop - pos), true, false};
+      pos = after;
+    }
+    return n;
+  }
+
   bool give(Line& line, std::string_view text, bool ended, bool was_cut) {
     line.text = text.substr(0, options.max_line);
     line.ended = ended;
@@ -182,6 +204,10 @@ LineReader LineReader::open(std::string_view dos_path, Options options) {
 
 bool LineReader::next(Line& line) {
   return impl_->next(line);
+}
+
+std::size_t LineReader::next_lines(std::span<Line> lines) {
+  return impl_->next_lines(lines);
 }
 
 }  // namespace vk

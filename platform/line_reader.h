@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,11 @@ class LineReader {
   // The next line; false at the end of the text. The text stays valid until
   // the next call. Throws Fault when the file cannot be read.
   bool next(Line& line);
+
+  // The lines that follow, as many as fit in `lines` and are already read
+  // ahead, all of them valid together until the next call: at least one
+  // unless the text has ended (then 0). A line cut short comes last.
+  std::size_t next_lines(std::span<Line> lines);
 
  private:
   struct Impl;

@@ -21,11 +21,30 @@ std::ostream& operator<<(std::ostream& out, const Read& r) {
   return out << "{\"" << r.text << "\", " << r.ended << ", " << r.cut << "}";
 }
 
-std::vector<Read> read_lines(std::string_view path, LineReader::Options options = {}) {
+// Every line, read one by one (batch 0), or `batch` at a time, each batch
+// copied only once all of it is given, since its lines stay valid together.
+std::vector<Read> read_lines_by(std::string_view path, LineReader::Options options, size_t batch) {
   LineReader reader = LineReader::open(path, options);
   std::vector<Read> lines;
   LineReader::Line line;
-  while (reader.next(line)) lines.push_back({std::string(line.text), line.ended, line.cut});
+  if (batch == 0)
+    while (reader.next(line)) lines.push_back({std::string(line.text), line.ended, line.cut});
+  std::vector<LineReader::Line> given(batch);
+  while (batch > 0)
+    if (const size_t n = reader.next_lines(given); n > 0) {
+      for (size_t k = 0; k < n; ++k)
+        lines.push_back({std::string(given[k].text), given[k].ended, given[k].cut});
+    } else {
+      break;
+    }
+  return lines;
+}
+
+// The lines read one by one; read in batches of any size they are the same.
+std::vector<Read> read_lines(std::string_view path, LineReader::Options options = {}) {
+  const std::vector<Read> lines = read_lines_by(path, options, 0);
+  for (size_t batch : {1, 3, 64})
+    EXPECT_EQ(read_lines_by(path, options, batch), lines) << path << " in batches of " << batch;
   return lines;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <utility>
 
 #include "board/totals_order.h"
 
@@ -65,16 +66,15 @@ template <std::size_t KeyBytes>
 typename NameTable<KeyBytes>::Slot& NameTable<KeyBytes>::find(const Key& key) {
   // Grown at seven tenths full: the callers of a large board stay within
   // the processor's second-level cache.
-  if (10 * (names_.size() + 1) > 7 * slots_.size()) grow();
+  if (10 * (where_.size() + 1) > 7 * slots_.size())
+    grow(std::max<std::size_t>(64, 2 * slots_.size()));
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
     if (slot.number == 0) {
       std::copy_n(key.words, kWords, slot.key);
-      slot.number = static_cast<std::uint32_t>(names_.size()) + 1;
-      char bytes[KeyBytes];
-      std::memcpy(bytes, key.words, KeyBytes);
-      names_.emplace_back(bytes, static_cast<unsigned char>(bytes[KeyBytes - 1]));
+      where_.push_back(static_cast<std::uint32_t>(at));
+      slot.number = static_cast<std::uint32_t>(where_.size());
       return slot;
     }
     bool same = true;
@@ -84,77 +84,120 @@ typename NameTable<KeyBytes>::Slot& NameTable<KeyBytes>::find(const Key& key) {
 }
 
 template <std::size_t KeyBytes>
-void NameTable<KeyBytes>::grow() {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+void NameTable<KeyBytes>::reserve(std::size_t names) {
+  const std::size_t slots = std::bit_ceil(10 * names / 7 + 1);
+  if (slots > slots_.size()) grow(slots);
+  where_.reserve(names);
+}
+
+template <std::size_t KeyBytes>
+void NameTable<KeyBytes>::grow(std::size_t slots) {
+  ZeroedArray<Slot> old = std::exchange(slots_, ZeroedArray<Slot>(slots));
   const std::size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
+  for (std::size_t k = 0; k < old.size(); ++k) {
+    const Slot& slot = old[k];
     if (slot.number == 0) continue;
     std::size_t at = hash_of<kWords>(slot.key) & mask;
     while (slots_[at].number != 0) at = (at + 1) & mask;
     slots_[at] = slot;
+    where_[slot.number - 1] = static_cast<std::uint32_t>(at);
   }
 }
 
 template <std::size_t KeyBytes>
-std::vector<std::uint32_t> NameTable<KeyBytes>::launches() const {
-  std::vector<std::uint32_t> by_number(names_.size());
-  for (const Slot& slot : slots_)
-    if (slot.number != 0) by_number[slot.number - 1] = slot.launches;
-  return by_number;
+std::string_view NameTable<KeyBytes>::name(std::uint32_t number) const {
+  // The key's words are the name's bytes in order, its length in the last.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(slots_[where_[number]].key);
+  return std::string_view(reinterpret_cast<const char*>(bytes), bytes[KeyBytes - 1]);
 }
 
 template class NameTable<24>;
 template class NameTable<32>;
 
-LogTally::LogTally(Period period)
+LogTally::LogTally(Period period, std::size_t callers, std::size_t doors)
     : period_(period),
-      per_day_(static_cast<std::size_t>(std::max<std::int64_t>(period.days(), 0))) {}
+      per_day_(static_cast<std::size_t>(std::max<std::int64_t>(period.days(), 0))) {
+  callers_.reserve(callers);
+  doors_.reserve(doors);
+  door_callers_.reserve(doors);
+  widen_rows(callers, doors);
+}
 
-void LogTally::widen_rows() {
+void LogTally::widen_rows(std::size_t callers, std::size_t doors) {
   // More doors or more callers than the rows hold double the room.
-  const std::size_t lines = std::bit_ceil(static_cast<std::size_t>(doors_.size()) / 512 + 1);
-  const std::size_t capacity =
-      std::max<std::size_t>({1024, row_capacity_, std::bit_ceil(std::size_t{callers_.size()})});
+  const std::size_t lines = std::bit_ceil(doors / 512 + 1);
+  const std::size_t capacity = std::max<std::size_t>({1024, row_capacity_, std::bit_ceil(callers)});
   if (lines == row_lines_ && capacity == row_capacity_) return;
-  std::vector<Line> rows(lines * capacity, Line{});
+  ZeroedArray<Line> rows(lines * capacity);
   for (std::size_t c = 0; c < row_capacity_; ++c)
-    std::copy_n(rows_.begin() + static_cast<std::ptrdiff_t>(c * row_lines_), row_lines_,
-                rows.begin() + static_cast<std::ptrdiff_t>(c * lines));
+    std::copy_n(rows_.data() + c * row_lines_, row_lines_, rows.data() + c * lines);
   rows_ = std::move(rows);
   row_lines_ = lines;
   row_capacity_ = capacity;
 }
 
-void LogTally::add_line(std::string_view text, bool ended) {
-  if (!ended) {
-    if (text != "\x1a") ++counts_.partial;
-    return;
-  }
-  const std::optional<LogFields> fields = LogFields::parse(text);
-  const std::optional<std::int64_t> day = fields ? dates_.day(fields->date) : std::nullopt;
-  const std::optional<int> hour = day ? log_hour(fields->time) : std::nullopt;
-  if (!hour) {
-    ++counts_.damaged;
-    return;
-  }
-  ++counts_.records;
-  if (*day < period_.first || *day > period_.last) return;
-  ++counts_.in_period;
-  ++per_day_[static_cast<std::size_t>(*day - period_.first)];
-  ++per_hour_[static_cast<std::size_t>(*hour)];
+// A launch of the period whose names are yet to be looked up.
+struct LogTally::Launch {
+  NameTable<kDoorKey>::Key door;
+  NameTable<24>::Key caller;
+};
 
-  // Each name stands in its column of the 78-character record, with room
-  // after it for a whole key.
-  auto& door =
-      doors_.find(NameTable<kDoorKey>::key_in_place(fields->door.data(), fields->door.size()));
-  auto& caller =
-      callers_.find(NameTable<24>::key_in_place(fields->player.data(), fields->player.size()));
-  ++door.launches;
-  ++caller.launches;
-  const std::size_t d = door.number - 1, c = caller.number - 1;
-  if (d / 512 + 1 > row_lines_ || c >= row_capacity_) widen_rows();
-  row_word(c, d / 64) |= std::uint64_t{1} << (d % 64);
+void LogTally::add_line(std::string_view text, bool ended) {
+  const LineReader::Line line{text, ended, false};
+  add_lines(std::span(&line, 1));
+}
+
+void LogTally::add_lines(std::span<const LineReader::Line> lines) {
+  // The period's launches are gathered a batch at a time: their callers'
+  // slots are fetched together, then looked up.
+  Launch batch[kBatch];
+  std::size_t held = 0;
+  for (const LineReader::Line& line : lines) {
+    if (!line.ended) {
+      if (line.text != "\x1a") ++counts_.partial;
+      continue;
+    }
+    const std::optional<LogFields> fields = LogFields::parse(line.text);
+    const std::optional<std::int64_t> day = fields ? dates_.day(fields->date) : std::nullopt;
+    const std::optional<int> hour = day ? log_hour(fields->time) : std::nullopt;
+    if (!hour) {
+      ++counts_.damaged;
+      continue;
+    }
+    ++counts_.records;
+    if (*day < period_.first || *day > period_.last) continue;
+    ++counts_.in_period;
+    ++per_day_[static_cast<std::size_t>(*day - period_.first)];
+    ++per_hour_[static_cast<std::size_t>(*hour)];
+    // Each name stands in its column of the 78-character record, with room
+    // after it for a whole key.
+    Launch& launch = batch[held];
+    launch.door = NameTable<kDoorKey>::key_in_place(fields->door.data(), fields->door.size());
+    launch.caller = NameTable<24>::key_in_place(fields->player.data(), fields->player.size());
+    callers_.prefetch(launch.caller);
+    if (++held == kBatch) {
+      count_launches(batch, held);
+      held = 0;
+    }
+  }
+  count_launches(batch, held);
+}
+
+void LogTally::count_launches(const Launch* launches, std::size_t n) {
+  std::uint32_t callers[kBatch], doors[kBatch];
+  for (std::size_t k = 0; k < n; ++k) {
+    auto& door = doors_.find(launches[k].door);
+    auto& caller = callers_.find(launches[k].caller);
+    ++door.launches;
+    ++caller.launches;
+    doors[k] = door.number - 1;
+    callers[k] = caller.number - 1;
+    if (doors[k] / 512 + 1 > row_lines_ || callers[k] >= row_capacity_) widen_rows();
+    if (doors[k] >= door_callers_.size()) door_callers_.resize(doors[k] + 1, 0);
+    __builtin_prefetch(&row_word(callers[k], doors[k] / 64));
+  }
+  for (std::size_t k = 0; k < n; ++k)
+    if (mark(callers[k], doors[k])) ++door_callers_[doors[k]];
 }
 
 namespace {
@@ -179,8 +222,9 @@ std::vector<std::uint32_t> ranking(const Table& names, const std::vector<std::in
 
 template <typename Table>
 std::vector<std::int64_t> launches_of(const Table& names) {
-  const std::vector<std::uint32_t> counted = names.launches();
-  return std::vector<std::int64_t>(counted.begin(), counted.end());
+  std::vector<std::int64_t> launches(names.size());
+  for (std::uint32_t n = 0; n < names.size(); ++n) launches[n] = names.launches(n);
+  return launches;
 }
 
 }  // namespace
@@ -194,20 +238,18 @@ PeriodFigures LogTally::figures(long top, std::string_view sysop_name) const {
   f.per_day = per_day_;
   f.per_hour = per_hour_;
 
-  std::vector<std::int64_t> door_callers(doors_.size(), 0);
-  for (std::size_t c = 0; c < callers_.size(); ++c)
-    for (std::size_t w = 0; w < 8 * row_lines_; ++w)
-      for (std::uint64_t bits = row_word(c, w); bits != 0; bits &= bits - 1)
-        ++door_callers[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+  std::vector<std::int64_t> door_callers = door_callers_;
+  door_callers.resize(doors_.size(), 0);
 
   const std::vector<std::int64_t> door_launches = launches_of(doors_);
   long rank = 0;
   for (std::uint32_t door : ranking(doors_, door_launches, top, sysop_name))
-    f.top_doors.push_back({++rank, doors_.name(door), door_launches[door], door_callers[door]});
+    f.top_doors.push_back(
+        {++rank, std::string(doors_.name(door)), door_launches[door], door_callers[door]});
   const std::vector<std::int64_t> caller_launches = launches_of(callers_);
   rank = 0;
   for (std::uint32_t caller : ranking(callers_, caller_launches, top, sysop_name))
-    f.top_callers.push_back({++rank, callers_.name(caller), caller_launches[caller]});
+    f.top_callers.push_back({++rank, std::string(callers_.name(caller)), caller_launches[caller]});
   return f;
 }
 

@@ -6,12 +6,15 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "board/log_record.h"
+#include "platform/line_reader.h"
 #include "report/figures.h"
+#include "report/zeroed_array.h"
 
 namespace vk {
 
@@ -46,22 +49,32 @@ class NameTable {
   // The slot of the name, given the next free number when it is new.
   Slot& find(const Key& key);
   Slot& find(std::string_view name) { return find(key(name)); }
-  const std::string& name(std::uint32_t number) const { return names_[number]; }
-  std::uint32_t size() const { return static_cast<std::uint32_t>(names_.size()); }
-  // The launches counted for each number.
-  std::vector<std::uint32_t> launches() const;
+  // Asks the processor to fetch the slot where a lookup of `key` starts,
+  // so that lookups of a batch of names wait for memory side by side.
+  void prefetch(const Key& key) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[key.hash & (slots_.size() - 1)]);
+  }
+  // The name of a number, as its slot holds it.
+  std::string_view name(std::uint32_t number) const;
+  // The launches of a number.
+  std::uint32_t launches(std::uint32_t number) const { return slots_[where_[number]].launches; }
+  std::uint32_t size() const { return static_cast<std::uint32_t>(where_.size()); }
+  // Room for `names` names without growing.
+  void reserve(std::size_t names);
 
  private:
-  void grow();
-  std::vector<Slot> slots_;
-  std::vector<std::string> names_;
+  void grow(std::size_t slots);
+  ZeroedArray<Slot> slots_;
+  std::vector<std::uint32_t> where_;  // the slot of each number
 };
 
 class LogTally {
  public:
   // Door names of 25 bytes and their length fit a key of four words.
   static constexpr std::size_t kDoorKey = 32;
-  explicit LogTally(Period period);
+  // `callers` and `doors`: how many the log is likely to name (the totals
+  // files tell), so that the tables start large enough; 0 when unknown.
+  explicit LogTally(Period period, std::size_t callers = 0, std::size_t doors = 0);
 
   // One line of the log without its end, as a LineReader gives it; `ended`
   // is false for the log's last bytes when no line end follows them. A line
@@ -69,6 +82,9 @@ class LogTally {
   // last line without its end as a partial record (a lone Ctrl-Z there is
   // the end-of-text mark of a DOS copy, not a record).
   void add_line(std::string_view text, bool ended);
+  // The same for lines one after the other, as LineReader::next_lines gives
+  // them: the names of a batch are looked up side by side.
+  void add_lines(std::span<const LineReader::Line> lines);
 
   // What the log held so far (LogCounts::found left false).
   const LogCounts& counts() const { return counts_; }
@@ -79,7 +95,12 @@ class LogTally {
   PeriodFigures figures(long top, std::string_view sysop_name) const;
 
  private:
-  void widen_rows();
+  // Launches whose names are looked up together.
+  static constexpr std::size_t kBatch = 16;
+  struct Launch;
+  void count_launches(const Launch* launches, std::size_t n);
+  void widen_rows(std::size_t callers, std::size_t doors);
+  void widen_rows() { widen_rows(callers_.size(), doors_.size()); }
 
   Period period_;
   LogCounts counts_;
@@ -97,8 +118,17 @@ class LogTally {
   std::uint64_t row_word(std::size_t caller, std::size_t word) const {
     return rows_[caller * row_lines_ + word / 8].words[word % 8];
   }
-  std::vector<Line> rows_;
+  ZeroedArray<Line> rows_;
   std::size_t row_lines_ = 0, row_capacity_ = 0;  // lines per row, rows held
+  // Mark door d in caller c's row; true when it was not marked yet.
+  bool mark(std::size_t caller, std::size_t door) {
+    std::uint64_t& word = row_word(caller, door / 64);
+    const std::uint64_t bit = std::uint64_t{1} << (door % 64);
+    const bool fresh = (word & bit) == 0;
+    word |= bit;
+    return fresh;
+  }
+  std::vector<std::int64_t> door_callers_;  // different callers of each door number
   std::vector<std::int64_t> per_day_;
   std::array<std::int64_t, 24> per_hour_{};
   LogDates dates_;

@@ -90,9 +90,11 @@ TEST(LogTally, RanksByLaunchesThenNameAndLeavesTheSysopOut) {
 
 TEST(LogTally, AgreesWithPlainCountingOnAManyNamedLog) {
   // Enough doors and callers to widen the rows and grow the tables several
-  // times; the figures must match a plain count with maps.
+  // times; the figures must match a plain count with maps, whether the
+  // tables start small or sized for the names to come, and whether the
+  // lines come one by one or in batches of any length.
   std::mt19937 random(1993);
-  LogTally tally(kJune);
+  std::vector<std::string> log;
   std::map<std::string, std::int64_t> door_launches, caller_launches;
   std::map<std::string, std::map<std::string, int>> door_callers;
   std::vector<std::int64_t> per_day(30), per_hour(24);
@@ -104,7 +106,7 @@ TEST(LogTally, AgreesWithPlainCountingOnAManyNamedLog) {
     char date[16], time[8];
     std::snprintf(date, sizeof date, "%02d-%02d-26", day > 30 ? 7 : 6, day > 30 ? day - 30 : day);
     std::snprintf(time, sizeof time, "%02d:%02d", hour, static_cast<int>(random() % 60));
-    tally.add_line(record(player, door, date, time), true);
+    log.push_back(record(player, door, date, time));
     if (day > 30) continue;
     ++door_launches[door];
     ++caller_launches[player];
@@ -112,38 +114,68 @@ TEST(LogTally, AgreesWithPlainCountingOnAManyNamedLog) {
     ++per_day[day - 1];
     ++per_hour[hour];
   }
-  const PeriodFigures f = tally.figures(1000000, "");
-  EXPECT_EQ(f.doors, static_cast<std::int64_t>(door_launches.size()));
-  EXPECT_EQ(f.callers, static_cast<std::int64_t>(caller_launches.size()));
-  ASSERT_EQ(f.top_doors.size(), door_launches.size());
-  for (const DoorFigures& d : f.top_doors) {
-    EXPECT_EQ(d.launches, door_launches[d.name]) << d.name;
-    EXPECT_EQ(d.callers, static_cast<std::int64_t>(door_callers[d.name].size())) << d.name;
+  struct Way {
+    const char* name;
+    std::size_t callers, doors;  // the sizes the tables start with
+    bool batches;
+  } ways[] = {{"one by one", 0, 0, false},
+              {"in batches", 0, 0, true},
+              {"sized for them", 3000, 700, true},
+              {"sized too small", 10, 3, true}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    LogTally tally(kJune, way.callers, way.doors);
+    std::vector<LineReader::Line> lines;
+    for (const std::string& text : log) {
+      if (!way.batches) {
+        tally.add_line(text, true);
+        continue;
+      }
+      lines.push_back({text, true, false});
+      if (lines.size() == 1 + random() % 70) {
+        tally.add_lines(lines);
+        lines.clear();
+      }
+    }
+    tally.add_lines(lines);
+    const PeriodFigures f = tally.figures(1000000, "");
+    EXPECT_EQ(f.doors, static_cast<std::int64_t>(door_launches.size()));
+    EXPECT_EQ(f.callers, static_cast<std::int64_t>(caller_launches.size()));
+    ASSERT_EQ(f.top_doors.size(), door_launches.size());
+    for (const DoorFigures& d : f.top_doors) {
+      EXPECT_EQ(d.launches, door_launches[d.name]) << d.name;
+      EXPECT_EQ(d.callers, static_cast<std::int64_t>(door_callers[d.name].size())) << d.name;
+    }
+    for (const CallerFigures& c : f.top_callers) EXPECT_EQ(c.launches, caller_launches[c.name]);
+    EXPECT_EQ(f.per_day, per_day);
+    EXPECT_EQ(std::vector<std::int64_t>(f.per_hour.begin(), f.per_hour.end()), per_hour);
+    for (size_t k = 1; k < f.top_doors.size(); ++k)
+      EXPECT_GE(f.top_doors[k - 1].launches, f.top_doors[k].launches);
   }
-  for (const CallerFigures& c : f.top_callers) EXPECT_EQ(c.launches, caller_launches[c.name]);
-  EXPECT_EQ(f.per_day, per_day);
-  EXPECT_EQ(std::vector<std::int64_t>(f.per_hour.begin(), f.per_hour.end()), per_hour);
-  for (size_t k = 1; k < f.top_doors.size(); ++k)
-    EXPECT_GE(f.top_doors[k - 1].launches, f.top_doors[k].launches);
 }
 
 TEST(NameTable, NumbersEachNameOnceWhateverItsBytes) {
-  NameTable<24> names;  // as the callers' table
   std::vector<std::string> given = {
       "", "A", "A ", std::string("A\0", 2), "B", std::string(23, 'x'), std::string(23, 'x') + "y"};
   for (int k = 0; k < 5000; ++k) given.push_back("CALLER " + std::to_string(k));
-  for (int round = 0; round < 2; ++round)
-    for (std::uint32_t k = 0; k < given.size(); ++k) {
-      auto& slot = names.find(given[k]);
-      // The last two differ only past the 23 bytes a name keeps.
-      const std::uint32_t expected = k == 6 ? 5 : k > 6 ? k - 1 : k;
-      ASSERT_EQ(slot.number - 1, expected) << given[k];
-      ++slot.launches;
-    }
-  EXPECT_EQ(names.size(), given.size() - 1);
-  EXPECT_EQ(names.name(3), std::string("A\0", 2));
-  EXPECT_EQ(names.launches()[5], 4u);
-  EXPECT_EQ(names.launches()[0], 2u);
+  for (const std::size_t reserved : {0, 6000}) {
+    NameTable<24> names;  // as the callers' table
+    names.reserve(reserved);
+    for (int round = 0; round < 2; ++round)
+      for (std::uint32_t k = 0; k < given.size(); ++k) {
+        auto& slot = names.find(given[k]);
+        // The last two differ only past the 23 bytes a name keeps.
+        const std::uint32_t expected = k == 6 ? 5 : k > 6 ? k - 1 : k;
+        ASSERT_EQ(slot.number - 1, expected) << given[k];
+        ++slot.launches;
+      }
+    EXPECT_EQ(names.size(), given.size() - 1);
+    EXPECT_EQ(names.name(3), std::string("A\0", 2));
+    EXPECT_EQ(names.name(5), std::string(23, 'x'));
+    EXPECT_EQ(names.name(4999), "CALLER 4993");
+    EXPECT_EQ(names.launches(5), 4u);
+    EXPECT_EQ(names.launches(0), 2u);
+  }
 }
 
 TEST(NameTable, AKeyMadeInPlaceIsTheKeyOfTheName) {

@@ -61,15 +61,16 @@ ReportFigures gather_report(Run& run) {
   figures.doors = read_totals(run, kGameStorage.create);
   figures.callers = read_totals(run, kUserStorage.create);
 
-  LogTally tally(*period);
   const std::string log_path = run.livecat(kActivityLog);
   run.pending_error =
       "check that " + std::string(kActivityLog) + " in the LiveCat directory can be read";
   const bool found = resolve_dos_path(log_path).exists;
+  // The totals files name about as many callers and doors as the log.
+  LogTally tally(*period, figures.callers.records.size(), figures.doors.records.size());
   if (found) {
     LineReader log = LineReader::open(log_path, {CtrlZ::IsText, kLogLineBound, -1});
-    LineReader::Line line;
-    while (log.next(line)) tally.add_line(line.text, line.ended);
+    LineReader::Line lines[64];
+    while (const std::size_t n = log.next_lines(lines)) tally.add_lines(std::span(lines, n));
   }
   figures.log = tally.counts();
   figures.log.found = found;
