@@ -1,5 +1,6 @@
 #include "report/report_run.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "board/files.h"
@@ -65,8 +66,12 @@ ReportFigures gather_report(Run& run) {
   run.pending_error =
       "check that " + std::string(kActivityLog) + " in the LiveCat directory can be read";
   const bool found = resolve_dos_path(log_path).exists;
-  // The totals files name about as many callers and doors as the log.
-  LogTally tally(*period, figures.callers.records.size(), figures.doors.records.size());
+  // The totals files name about as many callers and doors as the log; a
+  // file of more than a million names (no board's) is no guide, and the
+  // tables then grow as names come.
+  constexpr std::size_t kMostForeseen = 1 << 20;
+  LogTally tally(*period, std::min(figures.callers.records.size(), kMostForeseen),
+                 std::min(figures.doors.records.size(), kMostForeseen));
   if (found) {
     LineReader log = LineReader::open(log_path, {CtrlZ::IsText, kLogLineBound, -1});
     LineReader::Line lines[64];
