@@ -16,6 +16,7 @@ namespace vk {
 
 // One totals file: VK-MENU.STR (doors) or VK-USER.STR (callers).
 struct AllTimePart {
+  bool found = true;                      // the file exists (not yet, before the first launch)
   std::string since;                      // its first line as it stands
   std::optional<std::int64_t> since_day;  // that line as a date (MM-DD-YYYY)
   std::vector<RankedRecord> records;      // every record in the bulletins' order

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "board/files.h"
 #include "board/log_record.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -150,8 +151,13 @@ void period_part(const PeriodFigures& p, Page& page) {
       "<span>18</span></div>");
 }
 
-void all_time_part(std::string_view id, std::string_view what, const AllTimePart& part,
-                   Page& page) {
+void all_time_part(std::string_view id, std::string_view what, std::string_view file,
+                   const AllTimePart& part, Page& page) {
+  if (!part.found) {
+    page.line("<p id=\"" + std::string(id) + "\">" + std::string(what) + ": " + html_text(file) +
+              " not found: no launch has been counted yet.</p>");
+    return;
+  }
   page.line("<details id=\"" + std::string(id) + "\"><summary>" + std::string(what) + " since " +
             html_text(part.since) + ": " + part.launches.text() + " launches, " +
             number(static_cast<std::int64_t>(part.records.size())) + " " +
@@ -219,8 +225,8 @@ std::string html_report(const ReportFigures& f) {
   page.line(
       "<p>From the board's totals, ranked as its bulletins rank them; the sysop takes no "
       "rank.</p>");
-  all_time_part("all-time-doors", "Doors", f.doors, page);
-  all_time_part("all-time-callers", "Callers", f.callers, page);
+  all_time_part("all-time-doors", "Doors", kGameStorage.create, f.doors, page);
+  all_time_part("all-time-callers", "Callers", kUserStorage.create, f.callers, page);
   page.line("<footer><p id=\"log\">Made " + f.made + " from VELOTRAK.LOG: " +
             (f.log.found ? number(f.log.records) + " records read, " + number(f.log.in_period) +
                                " in the period; " + number(f.log.damaged) + " damaged lines and " +

@@ -117,6 +117,7 @@ class Json {
 
 void all_time(Json& json, std::string_view name, const AllTimePart& part) {
   json.open(name, '{');
+  json.raw("found", part.found ? "true" : "false");
   json.text("since", part.since);
   if (part.since_day)
     json.date("since_date", *part.since_day);

@@ -29,6 +29,13 @@ constexpr std::size_t kLogLineBound = 2 * kLogRecord;
 AllTimePart read_totals(Run& run, std::string_view name) {
   run.pending_error = "check that line 11 of VK-MENU.CFG names the LiveCat directory and that " +
                       std::string(name) + " there can be read";
+  // A board's first launch writes the file; before it there is nothing to
+  // count yet, which is no fault (a LiveCat directory that is not there is).
+  if (!resolve_dos_path(run.livecat(name)).exists) {
+    AllTimePart none;
+    none.found = false;
+    return none;
+  }
   LineReader file = LineReader::open(run.livecat(name));
   LineReader::Line line;
   std::string first_line;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/files.h"
 #include "board/log_record.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -80,7 +81,14 @@ void period_part(const PeriodFigures& p, long top, Lines& out) {
   }
 }
 
-void all_time_list(std::string_view what, const AllTimePart& part, Lines& out) {
+void all_time_list(std::string_view what, std::string_view file, const AllTimePart& part,
+                   Lines& out) {
+  if (!part.found) {
+    out.add("  " + std::string(what) + ": " + std::string(file) +
+            " not found: no launch has been counted yet");
+    out.add();
+    return;
+  }
   out.add("  " + std::string(what) + " since " + part.since + ": " + part.launches.text() +
           " launches, " + std::to_string(part.records.size()) + " " + std::string(what));
   for (const RankedRecord& r : part.records)
@@ -103,8 +111,8 @@ std::string text_report(const ReportFigures& f) {
   period_part(f.period, f.top, out);
   out.add();
   out.add("ALL TIME  (the totals files, ranked as the bulletins rank them)");
-  all_time_list("doors", f.doors, out);
-  all_time_list("callers", f.callers, out);
+  all_time_list("doors", kGameStorage.create, f.doors, out);
+  all_time_list("callers", kUserStorage.create, f.callers, out);
   out.add("THE LOG  VELOTRAK.LOG");
   if (!f.log.found) {
     out.add("  not found: no launch has been logged yet");

@@ -54,6 +54,8 @@ const std::string kLog =
 class Report : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Called again by tests that damage the board: it starts afresh.
+    std::filesystem::remove_all(drive.host("LIVECAT"));
     std::string cfg;
     for (const char* line : {"Tobin Kestrelby", "The Amber Harbor", "", "2,1", "", "", "", "", "N",
                              "N", "C:\\LIVECAT", "C:\\BULL\\STATS.BBS", "C:\\BULL\\BULL12.BBS",
@@ -277,8 +279,14 @@ TEST_F(Report, FaultsSayWhatFailedWhichFileAndWhatToDo) {
        [this] { std::filesystem::remove(drive.host("VK-MENU.CFG")); },
        {"cannot open VK-MENU.CFG", "VK-MENU /C"}},
       {{"--days", "7"},
-       [this] { std::filesystem::remove(drive.host("LIVECAT/VK-USER.STR")); },
-       {"cannot open C:\\LIVECAT\\VK-USER.STR: No such file", "line 11 of VK-MENU.CFG"}},
+       [this] { std::filesystem::remove_all(drive.host("LIVECAT")); },
+       {"path not found: C:\\LIVECAT\\VK-MENU.STR", "line 11 of VK-MENU.CFG"}},
+      {{"--days", "7"},
+       [this] {
+         std::filesystem::remove(drive.host("LIVECAT/VK-USER.STR"));
+         drive.mkdir("LIVECAT/VK-USER.STR");
+       },
+       {"cannot open C:\\LIVECAT\\VK-USER.STR", "line 11 of VK-MENU.CFG"}},
       {{"--output", "/nonexistent-dir/report.txt"},
        [] {},
        {"cannot write /nonexistent-dir/report.txt: No such file",
@@ -298,13 +306,31 @@ TEST_F(Report, FaultsSayWhatFailedWhichFileAndWhatToDo) {
     EXPECT_FALSE(
         drive.exists("LIVECAT/VK-MENU.ERR"));  // the error log is a run's, not the report's
   }
-  // A log not there yet is no fault: no launch has been logged.
+  // A log or totals file not there yet is no fault: on a board before its
+  // first launch nothing has been counted. Each is said to be missing.
   SetUp();
   std::filesystem::remove(drive.host("LIVECAT/VELOTRAK.LOG"));
   CapturedRun none = report({"--format", "json"});
   EXPECT_EQ(none.exit_code, 0) << none.summary();
   EXPECT_TRUE(has(none.output, R"("found": false)"));
   EXPECT_FALSE(drive.exists("LIVECAT/VELOTRAK.LOG"));
+  for (const char* file : {"LIVECAT/VK-MENU.STR", "LIVECAT/VK-USER.STR"})
+    std::filesystem::remove(drive.host(file));
+  CapturedRun json = report({"--format", "json"});
+  EXPECT_EQ(json.exit_code, 0) << json.summary();
+  std::size_t missing = 0;
+  for (std::size_t at = 0; (at = json.output.find(R"("found": false)", at)) != std::string::npos;
+       ++at)
+    ++missing;
+  EXPECT_EQ(missing, 3u) << json.output;
+  EXPECT_TRUE(has(json.output, R"("entries": 0)"));
+  CapturedRun text = report({"--format", "text"});
+  EXPECT_EQ(text.exit_code, 0) << text.summary();
+  EXPECT_TRUE(has(text.output, "callers: VK-USER.STR not found: no launch has been counted yet"));
+  CapturedRun html = report({"--format", "html"});
+  EXPECT_EQ(html.exit_code, 0) << html.summary();
+  EXPECT_TRUE(has(html.output, "Doors: VK-MENU.STR not found: no launch has been counted yet."));
+  EXPECT_FALSE(drive.exists("LIVECAT/VK-MENU.STR"));
 }
 
 }  // namespace
