@@ -376,15 +376,10 @@ struct File::Impl {
       in = std::move(bigger);
       in_capacity = capacity;
     }
-    for (;;) {
-      fault_point(FaultSite::Read);
-      ssize_t n = ::read(fd, in.get() + in_end, in_capacity - in_end);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) fail_errno(errno, "cannot read", dos_path);
-      in_end += static_cast<size_t>(n);
-      if (n == 0) eof = true;
-      return n > 0;
-    }
+    const size_t n = read_some(fd, in.get() + in_end, in_capacity - in_end, dos_path);
+    in_end += n;
+    if (n == 0) eof = true;
+    return n > 0;
   }
 };
 

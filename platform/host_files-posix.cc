@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/fault.h"
+#include "platform/fault_point.h"
 #include "platform/host_files.h"
 
 namespace vk {
@@ -85,6 +86,16 @@ int dos_code(int err) {
       return kTooLarge;
     default:
       return kGeneralFailure;
+  }
+}
+
+size_t read_some(int fd, char* into, size_t n, std::string_view dos_path) {
+  for (;;) {
+    fault_point(FaultSite::Read);
+    const ssize_t got = ::read(fd, into, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fail_errno(errno, "cannot read", dos_path);
+    return static_cast<size_t>(got);
   }
 }
 

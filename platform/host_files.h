@@ -68,6 +68,12 @@ int dos_code(int err);
 [[noreturn]] void fail_entry(const OpenedEntry& e, const std::string& what,
                              std::string_view dos_path);
 
+// Reads up to `n` bytes of the open file `fd` (named `dos_path` in
+// messages) into `into`, through the fault point of a read and again when a
+// signal cuts the read short: the bytes read, 0 at the end of the file.
+// Throws Fault when the read fails.
+size_t read_some(int fd, char* into, size_t n, std::string_view dos_path);
+
 // The directory part of a host path ("/" for a file at the root, "." for a
 // bare name).
 std::string host_directory(const std::string& host);

@@ -77,15 +77,10 @@ struct LineReader::Impl {
       buffer = std::move(grown);
       capacity = bigger;
     }
-    for (;;) {
-      fault_point(FaultSite::Read);
-      ssize_t n = ::read(fd, buffer.get() + end, capacity - end);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) fail_errno(errno, "cannot read", dos_path);
-      if (n == 0) eof = true;
-      end += static_cast<size_t>(n);
-      return n > 0;
-    }
+    const size_t n = read_some(fd, buffer.get() + end, capacity - end, dos_path);
+    if (n == 0) eof = true;
+    end += n;
+    return n > 0;
   }
 
   // Where the line from `pos` ends within the buffer: the first CR or LF
