@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace vk {
 
@@ -25,12 +25,11 @@ class ZeroedArray {
     data_ =
         reinterpret_cast<T*>((reinterpret_cast<std::uintptr_t>(raw_) + 63) & ~std::uintptr_t{63});
   }
-  ZeroedArray(const ZeroedArray& other) : ZeroedArray(other.size_) {
-    if (size_ != 0) std::memcpy(data_, other.data_, size_ * sizeof(T));
-  }
+  ZeroedArray(const ZeroedArray&) = delete;
   ZeroedArray(ZeroedArray&& other) noexcept { swap(other); }
-  ZeroedArray& operator=(ZeroedArray other) noexcept {
-    swap(other);
+  ZeroedArray& operator=(ZeroedArray&& other) noexcept {
+    ZeroedArray old(std::move(other));
+    swap(old);
     return *this;
   }
   ~ZeroedArray() { std::free(raw_); }
